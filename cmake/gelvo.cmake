@@ -37,7 +37,7 @@ function(gelvo_test)
   target_compile_definitions(${T_NAME} PRIVATE GELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                 GELVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "GELVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GELVO_NO_STARTUP_WAIT=1")
+                       PROPERTIES ENVIRONMENT "GELVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GELVO_NO_WAIT=1;GELVO_PLATFORM=headless")
 endfunction()
 
 # gelvo_fuzz_target(NAME name SOURCES a.cpp ... LIBS lib ...)
