@@ -4,6 +4,10 @@ add_compile_options(-Wall -Wextra)
 if(GELVO_WERROR)
   add_compile_options(-Werror)
 endif()
+if(GELVO_LIBFUZZER)
+  # Coverage for every library a fuzz target links, not only its own sources.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(GELVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -37,7 +41,7 @@ function(gelvo_test)
   target_compile_definitions(${T_NAME} PRIVATE GELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                 GELVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "GELVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GELVO_NO_WAIT=1;GELVO_PLATFORM=headless")
+                       PROPERTIES ENVIRONMENT "GELVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GELVO_NO_WAIT=1;GELVO_PLATFORM=headless;GELVO_DESKTOP_ROOT=${PROJECT_BINARY_DIR}/test-desktop;GELVO_OPENER=")
 endfunction()
 
 # gelvo_fuzz_target(NAME name SOURCES a.cpp ... LIBS lib ...)
