@@ -1,6 +1,10 @@
 # Shared build helpers: warnings, sanitizers, components and test registration.
 
 add_compile_options(-Wall -Wextra)
+# gcc 12 reports false overlaps in inlined std::string concatenation at -O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-restrict)
+endif()
 if(GELVO_WERROR)
   add_compile_options(-Werror)
 endif()

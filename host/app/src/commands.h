@@ -1,0 +1,19 @@
+// The qvhost command line: list, mesh, texture, panel and run.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace qvhost {
+
+std::string list_json(const LoadReport& report);
+// Mesh summary of an object at t: counts and bounding box.
+std::string mesh_json(const std::string& name, Mesh& mesh);
+
+// Runs the command line (without the program name). Returns the exit code.
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace qvhost

@@ -1,0 +1,13 @@
+// Meshes as Wavefront OBJ: vertices, faces (1-based) with one smoothing
+// group and a material per id ("mtl<id>").
+#pragma once
+
+#include <string>
+
+#include "qvsdk/mesh.h"
+
+namespace qvhost {
+
+std::string write_obj(const std::string& path, const Mesh& mesh, const Matrix3& tm, const std::string& name);
+
+}  // namespace qvhost

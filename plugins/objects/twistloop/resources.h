@@ -1,0 +1,25 @@
+// Resources of twistloop: control ids, panel layouts and parameter tables.
+#pragma once
+
+#include <iterator>
+
+#include "twistloop.h"
+
+namespace twistloop {
+
+enum : int {
+    IDC_LOOPS_EDIT = 1001, IDC_LOOPS_SPIN,
+    IDC_ANGLE_EDIT, IDC_ANGLE_SPIN,
+    IDC_LENGTH_EDIT, IDC_LENGTH_SPIN,
+    IDC_WIDTH_EDIT, IDC_WIDTH_SPIN,
+    IDC_LSEGS_EDIT, IDC_LSEGS_SPIN,
+    IDC_WSEGS_EDIT, IDC_WSEGS_SPIN,
+};
+
+extern const DialogTemplate kParamPanel;
+extern const DialogTemplate kAboutPanel;
+extern const ParamBlockDescID kBlockDesc[6];
+extern const frame::TrackInfo kTracks[6];
+extern const ParamUIDesc kUIDesc[6];
+
+}  // namespace twistloop
