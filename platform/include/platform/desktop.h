@@ -1,0 +1,38 @@
+// Start-up of the layer, the screen, the clock and the bell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+enum class BackendKind { Headless, X11 };
+
+// Starts the layer: carries out pending start-up tasks, then opens the X display
+// (x11) or the in-memory desktop (headless, also when GELVO_PLATFORM=headless).
+// Safe to call twice. Returns false only when nothing could be started.
+bool init(const std::string& program_name = "");
+void shutdown();
+BackendKind backend();
+
+Size screen_size();
+Rect work_area();       // screen minus panels
+int screen_depth();     // bits per pixel
+
+std::uint32_t tick_count();  // milliseconds since an arbitrary start
+int double_click_time();     // milliseconds
+void beep();
+
+// Tells the user what the system services noticed (a damaged registry or ini
+// file put aside): one warning box each. Called by the message loop when it
+// goes idle, so programs need not call it.
+void show_system_notices();
+
+// True when the program should skip artificial waits (tests set GELVO_NO_WAIT=1).
+bool no_wait();
+// Sleeps unless no_wait(); messages are not pumped.
+void sleep_ms(int ms);
+
+} // namespace platform

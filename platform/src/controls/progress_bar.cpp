@@ -1,0 +1,52 @@
+// Progress bar: range, step, position, drawn as classic blocks.
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/painter.h"
+
+namespace platform {
+
+ProgressBar::ProgressBar(const WindowDesc& desc) : Window(desc) {}
+
+void ProgressBar::set_range(int low, int high) {
+    m_low = low;
+    m_high = std::max(high, low);
+    m_pos = std::clamp(m_pos, m_low, m_high);
+    invalidate();
+}
+
+void ProgressBar::set_pos(int pos) {
+    pos = std::clamp(pos, m_low, m_high);
+    if (pos != m_pos) {
+        m_pos = pos;
+        invalidate();
+    }
+}
+
+int ProgressBar::step_it() {
+    int old = m_pos;
+    int next = m_pos + m_step;
+    // Past the end the bar starts again from the low end, as the classic control does.
+    if (next > m_high)
+        next = m_low + (next - m_high);
+    m_pos = std::clamp(next, m_low, m_high);
+    invalidate();
+    return old;
+}
+
+void ProgressBar::paint(Bitmap& s) {
+    Painter p(s);
+    p.fill_rect(s.rect(), sys_colors::face);
+    int span = m_high - m_low;
+    if (span <= 0)
+        return;
+    Rect inner = s.rect().inflated(-1);
+    int filled = int((long long)(m_pos - m_low) * inner.width() / span);
+    int block = std::max(4, inner.height() * 2 / 3);
+    for (int x = 0; x < filled; x += block + 2) {
+        int w = std::min(block, filled - x);
+        p.fill_rect(Rect::from_xywh(inner.left + x, inner.top, w, inner.height()), sys_colors::progress);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,84 @@
+// Start-up of the layer and the desktop's clock, screen and bell.
+#include "platform/desktop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless.h"
+#include "platform/message_box.h"
+#include "platform/notices.h"
+#include "platform/startup.h"
+#include "window_system.h"
+
+namespace platform {
+
+bool init(const std::string&) {
+    auto& s = WindowSystem::instance();
+    static bool starting = false;
+    if (WindowSystem::started() || starting)
+        return true;
+    starting = true;
+    run_startup_tasks();
+    const char* want = std::getenv("GELVO_PLATFORM");
+    std::unique_ptr<Backend> b;
+    if (!want || std::strcmp(want, "headless") != 0)
+        b = make_x11_backend();
+    if (!b)
+        b = make_headless_backend();
+    s.set_backend(std::move(b));
+    starting = false;
+    return true;
+}
+
+void shutdown() {
+    if (WindowSystem::started())
+        ws().reset();
+}
+
+BackendKind backend() { return ws().backend().kind(); }
+Size screen_size() { return ws().backend().screen_size(); }
+Rect work_area() { return ws().backend().work_area(); }
+int screen_depth() { return ws().backend().screen_depth(); }
+std::uint32_t tick_count() { return ws().backend().tick_count(); }
+
+int double_click_time() {
+    if (const char* v = std::getenv("GELVO_DOUBLE_CLICK_MS"); v && std::atoi(v) > 0)
+        return std::atoi(v);
+    return 500;
+}
+
+void beep() {
+    if (backend() == BackendKind::Headless)
+        headless::Script::get().record(headless::EventKind::Beep, "");
+    ws().backend().beep();
+}
+
+void show_system_notices() {
+    static bool showing = false;
+    if (showing || !WindowSystem::started())
+        return;
+    showing = true;
+    for (const std::string& text : take_system_notices()) {
+        if (backend() == BackendKind::Headless)
+            headless::Script::get().record(headless::EventKind::Notice, text);
+        else
+            message_box(nullptr, text, "Aviso", Buttons::Ok, Icon::Warning);
+    }
+    showing = false;
+}
+
+bool no_wait() {
+    const char* v = std::getenv("GELVO_NO_WAIT");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void sleep_ms(int ms) {
+    if (ms <= 0)
+        return;
+    // The headless clock moves on without sleeping; real waits are skipped in tests.
+    if (no_wait() && backend() != BackendKind::Headless)
+        return;
+    ws().backend().sleep(ms);
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Smoke test of the x11 back-end: starts a private Xvfb, runs the gallery,
+# opens a menu and chooses an item with the keyboard, presses a button,
+# answers the message box, and checks the screenshots are not blank.
+# Usage: x11_smoke.sh GALLERY OUTPUT_FOLDER
+set -euo pipefail
+gallery=$1
+out=$2
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "x11_smoke: $tool missing, skipped"; exit 77; }
+done
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/gallery.log
+
+xvfb_pid=""
+gallery_pid=""
+cleanup() {
+  [ -n "$gallery_pid" ] && kill "$gallery_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || { echo "x11_smoke: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$out/display")"
+unset GELVO_PLATFORM
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+"$gallery" --report >"$out/gallery.log" 2>&1 &
+gallery_pid=$!
+
+wait_for() { # pattern in the gallery's output
+  for _ in $(seq 100); do grep -q "$1" "$out/gallery.log" && return 0; sleep 0.1; done
+  echo "x11_smoke: no '$1' from the gallery"; cat "$out/gallery.log"; exit 1
+}
+shot() { import -window root "$out/$1.png"; }
+not_blank() { # a plain screen has one or two colours
+  local colours
+  colours=$(convert "$out/$1.png" -format '%k' info:)
+  [ "$colours" -gt 50 ] || { echo "x11_smoke: $1.png looks blank ($colours colours)"; exit 1; }
+}
+
+wait_for '^button-mensaje'
+read -r _ menu_x menu_y < <(grep '^menu-archivo' "$out/gallery.log")
+read -r _ button_x button_y < <(grep '^button-mensaje' "$out/gallery.log")
+read -r _ progress_x progress_y < <(grep '^button-progreso' "$out/gallery.log")
+read -r _ tool_x tool_y < <(grep '^tool-501' "$out/gallery.log")
+sleep 0.5
+shot gallery
+not_blank gallery
+
+# Menu: open "Archivo" with the mouse, move to "Vistas", choose its first item.
+xdotool mousemove "$menu_x" "$menu_y" click 1
+sleep 0.5
+shot menu
+xdotool key Right
+sleep 0.3
+xdotool key Down Return
+wait_for '^command 807'
+
+# Button: opens a message box; Return answers it with its default button.
+xdotool mousemove "$button_x" "$button_y" click 1
+wait_for '^command 25'
+sleep 0.5
+shot message_box
+not_blank message_box
+xdotool key Return
+wait_for '^box 1'
+sleep 0.3
+shot after
+not_blank after
+# A modal progress dialog whose work runs when its loop goes idle.
+xdotool mousemove "$progress_x" "$progress_y" click 1
+sleep 0.4
+shot progress
+wait_for '^progress 4'
+
+# Resting on a toolbar button shows its tooltip.
+xdotool mousemove "$tool_x" "$tool_y"
+sleep 0.2
+xdotool mousemove "$((tool_x + 1))" "$tool_y"
+sleep 1
+shot tooltip
+echo "x11_smoke: ok, screenshots in $out"
