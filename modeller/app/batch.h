@@ -1,0 +1,52 @@
+// Batch mode of gelvo3d: load a scene, make its mesh and report, without a
+// display. Options are parsed by one table (batch.cpp); the loaded scene and
+// its mesh live in BatchContext for every step that follows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gelvo/messages.h"
+#include "gelvo/scene.h"
+
+namespace gelvo {
+
+struct BatchOptions {
+    std::string scene_path;
+    float resolution = 6.0f;
+    bool bounding_cube = false;
+    int smooth_passes = 0;
+    std::string obj_path;
+    std::string export_format, export_path;  // --export FORMAT OUT
+    std::string read_image_path, png_path;   // --read-image FILE --png OUT.png
+    std::vector<Vec3> field_points;
+    bool dump = false;
+    bool json = false;
+    std::string snapshot_path;  // --snapshot OUT.png [--size WxH] [--show-mesh]
+    int snapshot_width = 1024, snapshot_height = 768;
+    bool snapshot_mesh = false;
+};
+
+// Prints the system's messages as "caption: text" on stderr and remembers
+// whether one reported a failure.
+class BatchReporter final : public Reporter {
+public:
+    Answer show(const Message& message) override;
+    bool failed = false;
+};
+
+struct BatchContext {
+    BatchOptions options;
+    Scene scene;  // the loaded scene; scene.mesh holds the generated mesh
+    BatchReporter reporter;
+    std::vector<double> field_values;  // one per options.field_points
+};
+
+int run_batch(int argc, char** argv);
+
+// Output of the results (batch_output.cpp).
+void print_text(const BatchContext& context);
+void print_json(const BatchContext& context);
+bool write_obj(const GeneratedMesh& mesh, const std::string& path);
+
+}  // namespace gelvo
