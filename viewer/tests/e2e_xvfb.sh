@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End-to-end check of meshpeek under Xvfb: the window opens with the counts in
+# its title, shows the wire frame, turns under a left drag, closes on Escape
+# and leaves Z and the window placement in meshpeek.ini.
+#   e2e_xvfb.sh MESHPEEK MODEL.qvx OUTDIR
+# Exit 77 (skipped) when the platform has no X back-end in this build.
+set -euo pipefail
+meshpeek=$1 model=$2 out=$3
+mkdir -p "$out"
+rm -rf "$out/root" "$out"/*.png
+export GELVO_DESKTOP_ROOT="$out/root"
+unset GELVO_PLATFORM GELVO_NO_WAIT
+
+exec 3>"$out/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$out/display")"
+
+fail() { echo "FAIL: $*"; exit 1; }
+white_pixels() { convert "$1" -fill black +opaque white -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:; }
+changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+"$meshpeek" "$model" >"$out/stdout" 2>"$out/stderr" &
+pid=$!
+win=
+for _ in $(seq 100); do
+  win=$(xdotool search --name ' Faces, ' 2>/dev/null | head -n1 || true)
+  [ -n "$win" ] && break
+  if ! kill -0 "$pid" 2>/dev/null; then
+    grep -q 'headless' "$out/stderr" && { echo "SKIP: no X back-end"; exit 77; }
+    fail "meshpeek ended early: $(cat "$out/stderr")"
+  fi
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no window"
+title=$(xdotool getwindowname "$win")
+[ "$title" = "$(basename "$model") 12 Faces, 8 Points" ] || fail "title '$title'"
+echo "title: $title"
+
+sleep 0.5
+import -window root "$out/open.png"
+lit=$(white_pixels "$out/open.png")
+echo "white pixels on open: $lit"
+[ "$lit" -gt 200 ] || fail "no wire frame on screen"
+
+# A left drag from the window's middle; the pointer is held still before the
+# release, which normally stops the model where the drag left it (a starved
+# program may see the release as one made while moving, so that is only shown).
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 0.2
+import -window root "$out/before_drag.png"
+xdotool mousedown 1
+for _ in $(seq 8); do xdotool mousemove_relative -- 6 2; sleep 0.05; done
+sleep 0.4
+xdotool mouseup 1
+sleep 0.3
+import -window root "$out/after_drag.png"
+sleep 0.3
+import -window root "$out/still.png"
+turned=$(changed_pixels "$out/before_drag.png" "$out/after_drag.png")
+moving=$(changed_pixels "$out/after_drag.png" "$out/still.png")
+echo "pixels changed by the drag: $turned, afterwards: $moving"
+[ "$turned" -gt 200 ] || fail "the drag did not turn the model"
+
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not close the window"
+wait "$pid" && code=0 || code=$?
+pid=
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+ini="$GELVO_DESKTOP_ROOT/Windows/meshpeek.ini"
+[ -f "$ini" ] || fail "no $ini"
+cat "$ini"
+grep -q '^Z=7100.000000' "$ini" || fail "Z not saved"
+grep -Eq '^Window Pos=[0-9A-F]{90}' "$ini" || fail "placement not saved"
+echo "e2e ok"
