@@ -1,0 +1,8 @@
+// The modal about box.
+#pragma once
+
+namespace polytally {
+
+void show_about();
+
+} // namespace polytally
