@@ -1,0 +1,53 @@
+// Pieces shared by the frame's source files.
+#pragma once
+
+#include <string>
+
+#include "gelvo/progress.h"
+#include "gelvo/ui/modeller.h"
+
+namespace gelvo::ui {
+
+// The product's web page ("&Página Web de Gelvo 3D" and its help text).
+inline constexpr const char* kWebAddress = "https://gelvo3d.example.org/";
+
+// Menu "MENUPRINCIPAL" and the status-bar help text of each item.
+std::unique_ptr<platform::Menu> build_main_menu();
+const char* menu_help_text(int id);
+const char* tooltip_text(int id);
+const char* tool_prompt(int button_id);
+// Status help of the scene tree's popup items (nullptr for other ids).
+const char* popup_help_text(int id);
+
+// Dialog templates of the progress dialogs.
+platform::DialogTemplate making_mesh_dialog();
+platform::DialogTemplate free_memory_dialog();
+platform::DialogTemplate saving_file_dialog(const char* caption);
+platform::DialogTemplate about_dialog();
+
+// A progress sink backed by one of the progress dialogs.
+class DialogProgress final : public ProgressSink {
+public:
+    DialogProgress(platform::Dialog* dialog, bool* cancel) : m_dialog(dialog), m_cancel(cancel) {}
+    void set_title(std::string_view t) override;
+    void set_text(std::string_view t) override;
+    void set_detail(std::string_view t) override;
+    void set_range(uint32_t r) override;
+    void set_position(uint32_t p) override;
+    void step() override;
+    bool pump() override;
+    void drop_message() override;
+
+private:
+    platform::ProgressBar* bar() const;
+    platform::Dialog* m_dialog;
+    bool* m_cancel;
+};
+
+// Dispatches pending messages (bounded, never waits).
+void pump_messages();
+
+// Text of a Windows-1252 record name for display.
+std::string display_name(const char* cp1252);
+
+}  // namespace gelvo::ui

@@ -1,0 +1,365 @@
+#include "gelvo/ui/scene_renderer.h"
+
+#include <algorithm>
+
+#include "object_drawing.h"
+#include "platform/blit.h"
+#include "platform/font.h"
+#include "platform/painter.h"
+
+namespace gelvo::ui {
+namespace {
+
+// Pane rectangles include their right and bottom pixels.
+platform::Rect closed(const Rect& r) { return {r.left, r.top, r.right + 1, r.bottom + 1}; }
+
+void load(GLenum mode, const Mat4& m) {
+    glMatrixMode(mode);
+    glLoadMatrixd(m.m.data());
+}
+
+void set_fixed_state() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glClearColor(1, 1, 1, 0);
+    glPointSize(6.0f);
+    glEnable(GL_LIGHTING);
+    const GLfloat diffuse[] = {0.4f, 0.4f, 0.4f, 1.0f}, ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
+    for (GLenum light : {GL_LIGHT0, GL_LIGHT1}) {
+        glEnable(light);
+        glLightfv(light, GL_DIFFUSE, diffuse);
+        glLightfv(light, GL_AMBIENT, ambient);
+    }
+    glShadeModel(GL_SMOOTH);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+// Lights stay fixed relative to the viewer: their directions are given in eye space.
+void set_lights() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat l0[] = {0, 0, 1, 0}, l1[] = {-1, 1, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, l0);
+    glLightfv(GL_LIGHT1, GL_POSITION, l1);
+}
+
+void set_lit(bool on) {
+    if (on) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+bool is_overlay_spline(const DrawOptions& opt, const SceneObject* o) {
+    return opt.overlay != SplineOverlay::None && opt.overlay_spline == o;
+}
+
+}  // namespace
+
+// Vertex arrays of the mesh, built once per redraw and shared by the panes.
+struct SceneRenderer::MeshArrays {
+    const GeneratedMesh* mesh = nullptr;
+    std::vector<GLuint> indices;
+    std::vector<float> flat_positions, flat_normals;
+    bool flat_built = false;
+
+    void reset(const GeneratedMesh* m) {
+        mesh = m;
+        flat_built = false;
+        indices.resize(size_t(m->face_count()) * 3);
+        for (size_t f = 0; f < m->faces.size(); ++f)
+            for (int c = 0; c < 3; ++c) indices[f * 3 + c] = m->faces[f].vertex[c];
+    }
+    void build_flat() {
+        if (flat_built) return;
+        flat_built = true;
+        size_t n = mesh->faces.size();
+        flat_positions.resize(n * 9);
+        flat_normals.resize(n * 9);
+        for (size_t f = 0; f < n; ++f) {
+            const MeshFace& face = mesh->faces[f];
+            for (int c = 0; c < 3; ++c) {
+                const float* p = mesh->vertices[face.vertex[c]].position;
+                std::copy(p, p + 3, &flat_positions[f * 9 + c * 3]);
+                std::copy(face.normal, face.normal + 3, &flat_normals[f * 9 + c * 3]);
+            }
+        }
+    }
+};
+
+SceneRenderer::SceneRenderer() : m_mesh(std::make_unique<MeshArrays>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::create(int width, int height) {
+    if (!m_target.create(std::max(width, 1), std::max(height, 1))) return false;
+    if (!m_saved.ensure(m_target.width(), m_target.height(), platform::PixelFormat::Bgra32)) return false;
+    set_fixed_state();
+    return true;
+}
+
+void SceneRenderer::set_camera(const Views& views, int pane) {
+    const Pane& p = views.panes[pane];
+    glViewport(p.drawing.left, m_target.height() - p.drawing.bottom - 1, p.drawing.width() + 1,
+               p.drawing.height() + 1);
+    Projection pr = projection_of(p);
+    load(GL_PROJECTION, pr.projection);
+    set_lights();
+    load(GL_MODELVIEW, pr.modelview);
+}
+
+void SceneRenderer::begin_pane(const Scene& scene, const Views& views, int pane, bool mesh_shown) {
+    const Rect& d = views.panes[pane].drawing;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1);
+    glClear(GL_DEPTH_BUFFER_BIT | (mesh_shown ? 0 : GL_COLOR_BUFFER_BIT));
+    glDisable(GL_SCISSOR_TEST);
+    set_camera(views, pane);
+    if (!mesh_shown && on_background) {
+        on_background(scene, views, pane);
+        set_camera(views, pane);
+    }
+}
+
+void SceneRenderer::draw_objects(const Scene& scene, const Pane& pane, const DrawOptions& opt,
+                                 bool skip_selected, bool only_selected) {
+    uint32_t mode = pane.cam().display_mode;
+    set_lit(mode != kWire);
+    for (uint32_t i = 0; i < scene.object_count && i < scene.objects.size(); ++i) {
+        const SceneObject& o = *scene.objects[i];
+        bool selected = &o == opt.selected;
+        if ((skip_selected && selected) || (only_selected && !selected)) continue;
+        // A Gelspline still being created has no tube yet: only its overlay shows.
+        if (o.spline && !o.spline->complete && !is_overlay_spline(opt, &o) && samples_in_use(*o.spline) < 4)
+            continue;
+        draw_object(o, mode);
+    }
+}
+
+void SceneRenderer::draw_cube(const Scene& scene) {
+    static const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                     {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const auto& c = scene.bounding_cube;
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 0.63f, 0.0f);
+    glBegin(GL_LINES);
+    for (const auto& e : edges)
+        for (int k : e) glVertex3f(c[k].x, c[k].y, c[k].z);
+    glEnd();
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_POINTS);
+    for (const auto& p : c) glVertex3f(p.x, p.y, p.z);
+    glEnd();
+}
+
+void SceneRenderer::draw_spline_overlay(const DrawOptions& opt) {
+    if (opt.overlay == SplineOverlay::None || !opt.overlay_spline || !opt.overlay_spline->spline) return;
+    const GelsplineBody& b = *opt.overlay_spline->spline;
+    set_lit(false);
+    const auto& cps = b.control_points;
+    if (opt.overlay == SplineOverlay::Creating) {
+        glColor3f(0, 0, 1);
+        glBegin(GL_LINE_STRIP);
+        for (const auto& cp : cps) glVertex3f(cp.position.x, cp.position.y, cp.position.z);
+        glVertex3f(opt.rubber_end.x, opt.rubber_end.y, opt.rubber_end.z);
+        glEnd();
+        return;
+    }
+    uint32_t n = samples_in_use(b);
+    glColor3f(0.6f, 0.6f, 0.6f);
+    glBegin(GL_LINE_STRIP);
+    for (uint32_t k = 0; k < n; ++k) glVertex3f(b.samples[k].centre.x, b.samples[k].centre.y, b.samples[k].centre.z);
+    glEnd();
+    glColor3f(1.0f, 0.63f, 0.0f);
+    glBegin(GL_POINTS);
+    for (const auto& cp : cps) glVertex3f(cp.position.x, cp.position.y, cp.position.z);
+    glEnd();
+    if (opt.overlay == SplineOverlay::Radius && opt.radius_sample >= 0 && uint32_t(opt.radius_sample) < n) {
+        const SplineSample& s = b.samples[opt.radius_sample];
+        glColor3f(0, 1, 0);
+        glBegin(GL_LINES);
+        for (const auto& r : s.ring) glVertex3f(s.centre.x, s.centre.y, s.centre.z), glVertex3f(r.x, r.y, r.z);
+        glEnd();
+    }
+}
+
+void SceneRenderer::draw_label_and_tripod(const Pane& p) {
+    platform::Painter painter(m_target.color());
+    const platform::Font& font = platform::Font::ui();
+    painter.set_clip(closed(p.drawing));
+    painter.draw_text({p.drawing.left + 3, p.drawing.top + 2}, p.cam().label, font, platform::colors::black);
+    int ox = 15, oy = 15;
+    switch (p.cam().orientation) {
+    case kBack:
+    case kRight: ox = 29; break;
+    case kTop: oy = 29; break;
+    case kUser: ox = oy = 28; break;
+    default: break;
+    }
+    platform::Point origin{p.outer.left + ox, p.outer.bottom - oy};
+    static const char* letters[3] = {"x", "y", "z"};
+    static const int lift[3] = {4, 7, 5};
+    for (int i = 0; i < 3; ++i) {
+        platform::Point tip{origin.x + int(p.tripod[i].x), origin.y - int(p.tripod[i].y)};
+        painter.draw_line(origin, tip, {platform::colors::black});
+        painter.draw_text({tip.x - 5, tip.y - lift[i] - font.ascent() / 2}, letters[i], font,
+                          platform::colors::black);
+    }
+}
+
+void SceneRenderer::finish_pane(const Views& views, int pane) {
+    set_lit(true);
+    m_target.finish();
+    draw_label_and_tripod(views.panes[pane]);
+}
+
+void SceneRenderer::draw_frames(const Views& views) {
+    platform::Painter painter(m_target.color());
+    for (int i = views.first_drawn(); i < views.end_drawn(); ++i) {
+        const Pane& p = views.panes[i];
+        bool active = i == views.active;
+        platform::Color outer = active ? platform::colors::red : platform::colors::white;
+        platform::Color inner = active ? platform::colors::red : platform::colors::black;
+        painter.draw_rect(closed(p.outer), {outer});
+        painter.draw_rect(closed(p.inner), {inner});
+    }
+}
+
+void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
+    const GeneratedMesh& m = scene.mesh;
+    if (m.faces.empty()) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    switch (pane.cam().display_mode) {
+    case kWire:
+        set_lit(false);
+        glColor3f(0.6f, 0.6f, 0.6f);
+        glPolygonMode(GL_FRONT, GL_LINE);
+        [[fallthrough]];
+    case kSmooth:
+    default:
+        if (pane.cam().display_mode != kWire) glColor3f(0.9f, 0.9f, 0.9f);
+        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->position);
+        glNormalPointer(GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->normal);
+        glDrawElements(GL_TRIANGLES, GLsizei(m_mesh->indices.size()), GL_UNSIGNED_INT, m_mesh->indices.data());
+        break;
+    case kFlat:
+        m_mesh->build_flat();
+        glColor3f(0.9f, 0.9f, 0.9f);
+        glVertexPointer(3, GL_FLOAT, 0, m_mesh->flat_positions.data());
+        glNormalPointer(GL_FLOAT, 0, m_mesh->flat_normals.data());
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(m.faces.size() * 3));
+        break;
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    set_lit(true);
+}
+
+void SceneRenderer::draw_mesh(const Scene& scene, Views& views, bool active_only) {
+    m_mesh->reset(&scene.mesh);
+    int first = active_only ? views.active : views.first_drawn();
+    int end = active_only ? views.active + 1 : views.end_drawn();
+    for (int i = first; i < end; ++i) {
+        const Rect& d = views.panes[i].drawing;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        set_camera(views, i);
+        if (on_background) {
+            on_background(scene, views, i);
+            set_camera(views, i);
+        }
+        draw_mesh_in_pane(scene, views.panes[i]);
+        finish_pane(views, i);
+    }
+    draw_frames(views);
+    present();
+    set_projection(views);
+}
+
+void SceneRenderer::redraw(const Scene& scene, Views& views, const DrawOptions& opt, bool active_only,
+                           bool skip_selected, bool overlay) {
+    if (!valid()) return;
+    m_target.make_current();
+    bool mesh_shown = scene.mesh_exists && opt.use_mesh;
+    if (mesh_shown) {
+        draw_mesh(scene, views, active_only);
+        if (!opt.show_mesh_always) return;
+    }
+    int first = active_only ? views.active : views.first_drawn();
+    int end = active_only ? views.active + 1 : views.end_drawn();
+    for (int i = first; i < end; ++i) {
+        begin_pane(scene, views, i, mesh_shown);
+        draw_objects(scene, views.panes[i], opt, skip_selected, false);
+        if (opt.show_bounding_cube && !overlay) draw_cube(scene);
+        draw_spline_overlay(opt);
+        finish_pane(views, i);
+    }
+    draw_frames(views);
+    const Rect* only = opt.view_drag ? &views.active_pane().drawing : nullptr;
+    if (overlay || skip_selected) {
+        save_image(only);
+        overlay_refresh(scene, views, opt, active_only, overlay ? 1 : 0);
+        return;
+    }
+    present();
+    set_projection(views);
+}
+
+void SceneRenderer::overlay_refresh(const Scene& scene, Views& views, const DrawOptions& opt, bool active_only,
+                                    int phase) {
+    if (!valid()) return;
+    m_target.make_current();
+    restore_image(opt.view_drag ? &views.active_pane().drawing : nullptr);
+    int first = active_only ? views.active : views.first_drawn();
+    int end = active_only ? views.active + 1 : views.end_drawn();
+    for (int i = first; i < end; ++i) {
+        const Rect& d = views.panes[i].drawing;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        set_camera(views, i);
+        if (opt.selected) draw_objects(scene, views.panes[i], opt, false, true);
+        if (phase == 1) draw_spline_overlay(opt);
+        set_lit(true);
+    }
+    m_target.finish();
+    present();
+    set_projection(views);
+}
+
+void SceneRenderer::save_image(const Rect* only) {
+    m_target.finish();
+    if (only)
+        platform::blit(m_target.color(), closed(*only), m_saved, {only->left, only->top});
+    else
+        m_saved.copy_from(m_target.color());
+}
+
+void SceneRenderer::restore_image(const Rect* only) {
+    m_target.finish();
+    if (only)
+        platform::blit(m_saved, closed(*only), m_target.color(), {only->left, only->top});
+    else
+        m_target.color().copy_from(m_saved);
+}
+
+void SceneRenderer::clear_black() {
+    m_target.finish();
+    m_target.color().fill(platform::colors::black.to_pixel());
+}
+
+void SceneRenderer::present() {
+    m_target.finish();
+    if (on_present) on_present();
+}
+
+}  // namespace gelvo::ui
