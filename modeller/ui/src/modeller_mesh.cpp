@@ -207,6 +207,13 @@ DrawOptions Modeller::draw_options() const {
     if ((interaction & (SphereRadius | RadiusDragging | ObjectMoving)) && edit.object >= 0 &&
         uint32_t(edit.object) < scene.objects.size())
         o.selected = &scene.object(uint32_t(edit.object));
+    if ((interaction & RadiusObjectChosen) && edit.object >= 0 && uint32_t(edit.object) < scene.object_count) {
+        const SceneObject& sp = scene.object(uint32_t(edit.object));
+        if (interaction & RadiusDragging) o.selected = &sp;
+        o.overlay_spline = &sp;
+        o.overlay = SplineOverlay::Radius;
+        if (sp.spline && (interaction & RadiusDragging)) o.radius_sample = int(sp.spline->current_sample);
+    }
     if ((interaction & (SplineChosen | PointMoving)) && edit.object >= 0 &&
         uint32_t(edit.object) < scene.object_count) {
         const SceneObject& sp = scene.object(uint32_t(edit.object));

@@ -113,8 +113,11 @@ int pick_radius_point(SceneRenderer& r, const GelsplineBody& s, const Views& vie
     uint32_t n = std::max<uint32_t>(s.samples_per_segment, 1);
     uint32_t used = std::min<uint32_t>(s.sample_count, uint32_t(s.samples.size()));
     return run_pick(r, views, x, y, {6, 6}, 16u * s.control_point_count(), [&] {
-        uint32_t k = 0;
-        for (uint32_t i = kEndCapSamples; i < used && k < s.control_point_count(); i += n, ++k) {
+        // Control point k sits on sample 3 + k·N, the last one on (m - 1)·N + 2.
+        uint32_t m = s.control_point_count();
+        for (uint32_t k = 0; k < m; ++k) {
+            uint32_t i = k + 1 < m ? kEndCapSamples + k * n : (m - 1) * n + 2;
+            if (i >= used) break;
             glLoadName(i);
             point(s.samples[i].centre);
         }

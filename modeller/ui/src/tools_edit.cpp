@@ -221,6 +221,10 @@ void Modeller::add_object_to_tree(SceneObject& o) {
 
 void Modeller::delete_object_command(int index) {
     if (index < 0 || uint32_t(index) >= scene.object_count) return;
+    // Not in the middle of a drag; a chosen Gelspline is let go (its index changes).
+    if (interaction & ~(SplineChosen | RadiusObjectChosen)) return;
+    interaction = 0;
+    edit.object = -1;
     delete_object(scene, uint32_t(index));
     rebuild_tree();
     scene.scene_modified = 1;
@@ -232,7 +236,7 @@ void Modeller::release_pane() { release(); }
 
 bool Modeller::tool_left_click(int x, int y) {
     Pane& p = views.active_pane();
-    if (spline_left_click(x, y) || point_left_click(x, y)) return true;
+    if (spline_left_click(x, y) || point_left_click(x, y) || spline_radius_left_click(x, y)) return true;
     // Operations running: this click ends them.
     if (interaction & SphereRadius) {
         interaction &= ~SphereRadius;
@@ -388,6 +392,7 @@ void Modeller::add_to_current_group(SceneObject& o) {
 
 bool Modeller::tool_mouse_move(int x, int y) {
     if (interaction & SplineCreating) return spline_mouse_move(x, y);
+    if (interaction & RadiusObjectChosen) return spline_radius_mouse_move(x, y);
     if (interaction & (PointMoving | CubeCornerMoving)) return point_mouse_move(x, y);
     const Pane& p = views.active_pane();
     platform::Point now{x, y};
@@ -416,7 +421,7 @@ bool Modeller::tool_mouse_move(int x, int y) {
 }
 
 bool Modeller::tool_right_click(int x, int y) {
-    if (spline_right_click() || point_right_click()) return true;
+    if (spline_right_click() || point_right_click() || spline_radius_right_click()) return true;
     if (tool == ToolAddToGroup && !interaction) {
         tool = saved_tool;
         press_tool_button(tool, true);

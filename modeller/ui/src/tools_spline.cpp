@@ -7,6 +7,7 @@
 
 #include "gelvo/field.h"
 #include "gelvo/ui/ids.h"
+#include "gelvo/ui/picking.h"
 #include "modeller_internal.h"
 #include "platform/desktop.h"
 
@@ -164,6 +165,80 @@ void Modeller::drop_new_spline(const char* status) {
 bool Modeller::spline_right_click() {
     if (!(interaction & SplineCreating)) return false;
     drop_new_spline("Pulse sobre la vista activa para crear el nuevo objeto Gelspline.");
+    return true;
+}
+
+// ---- ModifyRadius on a Gelspline ---------------------------------------------------------
+
+bool Modeller::spline_radius_left_click(int x, int y) {
+    const Pane& p = views.active_pane();
+    if (tool != ToolModifyRadius) return false;
+    if (interaction & RadiusObjectChosen) {
+        GelsplineBody& b = *scene.object(uint32_t(edit.object)).spline;
+        if (interaction & RadiusDragging) {
+            interaction &= ~RadiusDragging;
+            release_pane();
+            SplineSample& s = b.samples[b.current_sample];
+            s.radius = std::fabs(s.radius);
+            rebuild_spline(b);
+            scene.scene_modified = 1;
+            status_text(0, " ");
+            redraw_all();
+            return true;
+        }
+        if (!p.drawing.contains(x, y)) return true;
+        int sample = pick_radius_point(renderer, b, views, x, y);
+        if (sample < 0) return true;
+        b.current_sample = uint32_t(sample);
+        edit.radius = b.samples[uint32_t(sample)].radius;
+        interaction |= RadiusDragging;
+        m_prev = {x, y};
+        confine_to_pane();
+        status_text(0, "Desplace el cursor para ajustar el radio del objeto. Clic-derecho para cancelar.");
+        status_text(1, fmt("R: %.0f", std::fabs(edit.radius)));
+        status_text(2, " ");
+        status_text(3, " ");
+        renderer.redraw(scene, views, draw_options(), false, true, true);
+        return true;
+    }
+    if (interaction || !p.drawing.contains(x, y)) return false;
+    if (edits_refused()) return true;
+    int hit = pick_object(renderer, scene, views, x, y);
+    if (hit < 0 || !scene.object(uint32_t(hit)).spline) return false;  // Gelspheres: the plain radius drag
+    edit.object = hit;
+    interaction |= RadiusObjectChosen;
+    status_text(0, "Clic-izquierdo para seleccionar el punto de control a modificar. Clic-derecho para cancelar");
+    redraw_all();
+    return true;
+}
+
+bool Modeller::spline_radius_mouse_move(int x, int) {
+    if (!(interaction & RadiusDragging)) return false;
+    const Pane& p = views.active_pane();
+    GelsplineBody& b = *scene.object(uint32_t(edit.object)).spline;
+    SplineSample& s = b.samples[b.current_sample];
+    int l = p.wide ? p.drawing.width() : p.drawing.height();
+    s.radius += float((x - m_prev.x) * 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(l, 1));
+    build_rings(b);
+    status_text(1, fmt("R: %.0f", std::fabs(s.radius)));
+    renderer.overlay_refresh(scene, views, draw_options(), false, 1);
+    return true;
+}
+
+bool Modeller::spline_radius_right_click() {
+    if (!(interaction & RadiusObjectChosen)) return false;
+    if (interaction & RadiusDragging) {
+        interaction &= ~RadiusDragging;
+        release_pane();
+        GelsplineBody& b = *scene.object(uint32_t(edit.object)).spline;
+        b.samples[b.current_sample].radius = edit.radius;
+        rebuild_spline(b);
+    } else {
+        interaction &= ~RadiusObjectChosen;
+        edit.object = -1;
+    }
+    status_text(0, "Seleccione el objeto para modificar su radio.");
+    redraw_all();
     return true;
 }
 

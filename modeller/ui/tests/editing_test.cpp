@@ -586,7 +586,7 @@ TEST_F(Editing, CubeCornerDragKeepsTheCubeABox) {
     tool(id::BoundingCube);
     tool(id::MoveControlPoint);
     auto cube = f->scene.bounding_cube;
-    platform::Point p = at(cube[7]);  // (+2000, +2000, +2000)
+    platform::Point p = at(cube[7]);
     double u = 2.0 * 2500 * f->views.active_pane().aspect /
                (f->views.active_pane().wide ? f->views.active_pane().drawing.width()
                                             : f->views.active_pane().drawing.height());
@@ -598,7 +598,8 @@ TEST_F(Editing, CubeCornerDragKeepsTheCubeABox) {
     EXPECT_TRUE(f->scene.scene_modified);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        float expected_x = cube[i].x == 2000 ? float(2000 - 10 * u) : -2000.0f;
+        // Every corner sharing the dragged corner's X follows it.
+        float expected_x = cube[i].x == cube[7].x ? float(cube[7].x - 10 * u) : cube[i].x;
         EXPECT_NEAR(f->scene.bounding_cube[i].x, expected_x, 1e-2);
         EXPECT_FLOAT_EQ(f->scene.bounding_cube[i].y, cube[i].y);
         EXPECT_FLOAT_EQ(f->scene.bounding_cube[i].z, cube[i].z);
@@ -609,4 +610,50 @@ TEST_F(Editing, CubeCornerDragKeepsTheCubeABox) {
     move(offset(at(resized[7]), 0, 15));
     click(offset(at(resized[7]), 0, 15), MouseButton::Right);
     EXPECT_EQ(f->scene.bounding_cube, resized);
+}
+
+TEST_F(Editing, ModifyRadiusOfAGelsplineControlPoint) {
+    SceneObject* o = create_gelspline(f->scene, {{-200, 0, 0}, {0, 0, 0}, {200, 0, 0}}, {40, 40, 40});
+    ASSERT_NE(o, nullptr);
+    f->rebuild_tree();
+    f->redraw_all();
+    GelsplineBody& b = *o->spline;
+    uint32_t last = 2 * b.samples_per_segment + 2;
+    tool(id::ModifyRadius);
+    click(centre());
+    EXPECT_EQ(f->interaction, unsigned(RadiusObjectChosen));
+    EXPECT_EQ(part(0), "Clic-izquierdo para seleccionar el punto de control a modificar. Clic-derecho para cancelar");
+    platform::Point p = at(b.samples[last].centre);
+    for (bool cancel : {true, false}) {
+        f->scene.scene_modified = 0;
+        click(p);
+        EXPECT_EQ(part(1), "R: 40");
+        move(offset(p, 10, 0));
+        click(offset(p, 10, 0), cancel ? MouseButton::Right : MouseButton::Left);
+        EXPECT_NEAR(b.samples[last].radius, cancel ? 40 : 40 + 10 * unit(), 1e-2);
+        EXPECT_EQ(f->scene.scene_modified != 0, !cancel);
+        EXPECT_EQ(f->interaction, unsigned(RadiusObjectChosen));
+    }
+    EXPECT_FLOAT_EQ(b.samples[3].radius, 40);
+    click(at({400, 400, 0}), MouseButton::Right);
+    EXPECT_EQ(f->interaction, 0u);
+    EXPECT_EQ(part(0), "Seleccione el objeto para modificar su radio.");
+}
+
+TEST_F(Editing, DeletingTheChosenGelsplineLetsItGo) {
+    create_gelspline(f->scene, {{-200, 0, 0}, {0, 0, 0}, {200, 0, 0}}, {40, 40, 40});
+    f->rebuild_tree();
+    f->redraw_all();
+    tool(id::MoveControlPoint);
+    click(centre());
+    ASSERT_EQ(f->interaction, unsigned(SplineChosen));
+    platform::set_focus(f->tree);
+    f->tree->select(f->scene.object(0).tree_item);
+    Script::get().press_key(platform::vk::Delete);
+    Script::get().pump();
+    EXPECT_EQ(f->scene.object_count, 0u);
+    EXPECT_EQ(f->interaction, 0u);
+    click(centre());  // nothing left to act on
+    move(offset(centre(), 5, 5));
+    EXPECT_EQ(f->interaction, 0u);
 }

@@ -127,6 +127,10 @@ public:
     bool spline_mouse_move(int x, int y);
     bool spline_right_click();
     bool point_left_click(int x, int y);
+    // ModifyRadius on a Gelspline: choose it, then drag one control point's radius.
+    bool spline_radius_left_click(int x, int y);
+    bool spline_radius_mouse_move(int x, int y);
+    bool spline_radius_right_click();
     bool point_mouse_move(int x, int y);
     bool point_right_click();
     void drop_new_spline(const char* status);
