@@ -10,6 +10,7 @@
 #include "gelvo/messages.h"
 #include "gelvo/scene.h"
 #include "gelvo/scene_file.h"
+#include "gelvo/ui/views.h"
 
 namespace gelvo {
 namespace {
@@ -38,6 +39,12 @@ class SceneBuilder {
     }
 
     bool save(const std::string &path) {
+        // A scene opened at start-up is shown with its saved cameras, so save
+        // them framing the model as "centre all views" would.
+        ui::Views views;
+        views.bind(m_scene.views);
+        ui::layout(views, ui::Rect{0, 0, 1024, 768});
+        ui::centre_all(views, ui::scene_box(m_scene));
         RecordingReporter reporter;
         return !m_failed && save_scene(m_scene, path, reporter) == SaveResult::Saved;
     }
