@@ -184,9 +184,11 @@ bool run_steps(BatchContext& context) {
     }
     for (int pass = 0; pass < options.smooth_passes; ++pass)
         if (!smooth_mesh(scene, context.reporter)) return false;
-    if (!options.obj_path.empty() && !write_obj(scene.mesh, options.obj_path)) {
-        std::fprintf(stderr, "gelvo3d: cannot write %s\n", options.obj_path.c_str());
-        return false;
+    if (!options.obj_path.empty()) {
+        if (const Message* m = export_message(export_mesh(scene.mesh, ExportFormat::Obj, options.obj_path))) {
+            context.reporter.show(*m);
+            return false;
+        }
     }
     if (!options.export_path.empty()) {
         const ExportFormatInfo* format = export_format_by_key(options.export_format);

@@ -47,6 +47,5 @@ int run_batch(int argc, char** argv);
 // Output of the results (batch_output.cpp).
 void print_text(const BatchContext& context);
 void print_json(const BatchContext& context);
-bool write_obj(const GeneratedMesh& mesh, const std::string& path);
 
 }  // namespace gelvo

@@ -1,4 +1,4 @@
-// Batch mode output: plain text, one JSON object, and OBJ files.
+// Batch mode output: plain text and one JSON object.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -140,19 +140,6 @@ void print_json(const BatchContext& context) {
     for (size_t i = 0; i < scene.groups.size(); ++i) s += (i ? ", " : "") + group_json(*scene.groups[i]);
     s += "]}}\n";
     std::fputs(s.c_str(), stdout);
-}
-
-bool write_obj(const GeneratedMesh& mesh, const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f, "# gelvo3d mesh: %u vertices, %u faces\n", mesh.vertex_count(), mesh.face_count());
-    for (const MeshVertex& v : mesh.vertices) std::fprintf(f, "v %.9g %.9g %.9g\n", v.position[0], v.position[1], v.position[2]);
-    for (const MeshVertex& v : mesh.vertices) std::fprintf(f, "vn %.9g %.9g %.9g\n", v.normal[0], v.normal[1], v.normal[2]);
-    for (const MeshFace& face : mesh.faces)
-        std::fprintf(f, "f %u//%u %u//%u %u//%u\n", face.vertex[0] + 1, face.vertex[0] + 1, face.vertex[1] + 1,
-                     face.vertex[1] + 1, face.vertex[2] + 1, face.vertex[2] + 1);
-    const bool ok = !std::ferror(f);
-    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace gelvo
