@@ -67,6 +67,8 @@ public:
     void top_level_destroyed(Window& w) override {
         ::Window x = xid(w);
         m_windows.erase(x);
+        m_expected.erase(x);
+        m_geometry_serial.erase(x);
         XDestroyWindow(m_display, x);
         XFlush(m_display);
     }
@@ -80,7 +82,7 @@ public:
         } else {
             XMapRaised(m_display, x);
             if (!(w.style() & StylePopup) && ws().decorate)
-                XSetInputFocus(m_display, x, RevertToParent, CurrentTime);
+                set_input_focus(x);
         }
         XFlush(m_display);
     }
@@ -92,13 +94,14 @@ public:
             if (t->style() & StylePopup)
                 XRaiseWindow(m_display, xid(*t));
         if (ws().decorate)
-            XSetInputFocus(m_display, xid(w), RevertToParent, CurrentTime);
+            set_input_focus(xid(w));
     }
 
     void top_level_geometry(Window& w) override {
         Rect r = w.rect();
         m_expected[xid(w)] = r;
         fix_size(w);
+        m_geometry_serial[xid(w)] = NextRequest(m_display);
         XMoveResizeWindow(m_display, xid(w), r.left, r.top, std::max(1, r.width()), std::max(1, r.height()));
         set_title(w);
     }
@@ -290,6 +293,13 @@ private:
         return cur;
     }
 
+    // Focus events the server made before our latest focus request are stale:
+    // acting on them would hand focus back and forth between windows forever.
+    void set_input_focus(::Window x) {
+        m_focus_serial = NextRequest(m_display);
+        XSetInputFocus(m_display, x, RevertToParent, CurrentTime);
+    }
+
     void apply_cursor(::Window x) { XDefineCursor(m_display, x, x_cursor(m_cursor)); }
 
     Window* window_of(::Window x) {
@@ -370,6 +380,8 @@ private:
                 post(Message{.window = w, .kind = MessageKind::Close});
             break;
         case FocusIn:
+            if (e.xfocus.serial < m_focus_serial)
+                break;
             if (!(w->style() & StylePopup) && (!s.focus || s.focus->top_level() != w) && w->is_enabled())
                 s.activate(w);
             break;
@@ -390,9 +402,18 @@ private:
     void post(Message m) { ws().post(m); }
 
     void configured(Window& w, const XConfigureEvent& c) {
-        int x = 0, y = 0;
-        ::Window child;
-        XTranslateCoordinates(m_display, xid(w), m_root, 0, 0, &x, &y, &child);
+        // A notice from before our latest move describes a place we already left.
+        auto sent = m_geometry_serial.find(xid(w));
+        if (sent != m_geometry_serial.end() && c.serial < sent->second)
+            return;
+        // Our override-redirect windows sit on the root and the window
+        // manager's notices are in root coordinates; only a reparented
+        // window needs the round trip.
+        int x = c.x, y = c.y;
+        if (!ws().decorate && !c.send_event) {
+            ::Window child;
+            XTranslateCoordinates(m_display, xid(w), m_root, 0, 0, &x, &y, &child);
+        }
         Rect now = Rect::from_xywh(x, y, c.width, c.height);
         auto exp = m_expected.find(xid(w));
         if (exp != m_expected.end() && exp->second.width() == c.width && exp->second.height() == c.height) {
@@ -413,6 +434,8 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::map<::Window, Window*> m_windows;
     std::map<::Window, Rect> m_expected;
+    std::map<::Window, unsigned long> m_geometry_serial;
+    unsigned long m_focus_serial = 0;
     std::vector<std::uint8_t> m_pixels;
     std::map<unsigned, ::Cursor> m_font_cursors;
     std::map<int, ::Cursor> m_custom;
