@@ -143,6 +143,9 @@ void Modeller::command(int cmd) {
     case id::GenerateMesh: generate_mesh_command(); break;
     case id::FreeMesh: free_mesh_command(); break;
     case id::CreateGroup: create_group_command(); break;
+    case id::AddBackground: add_background(false); break;
+    case id::ToggleBackground: toggle_background(); break;
+    case id::RefitBackground: add_background(true); break;
     default:
         if (tree_command(cmd)) break;
         if (tool_of_button(cmd) != ToolNone) select_tool(cmd);

@@ -207,6 +207,7 @@ bool Modeller::start(const std::string& command_line) {
     views.bind(scene.views);
     layout(views, ui::Rect{0, 0, view_window->client_size().width, view_window->client_size().height});
     renderer.on_present = [this] { present(); };
+    install_background_drawing();
     if (!renderer.create(view_window->client_size().width, view_window->client_size().height)) {
         platform::message_box(main_window, kGlError, "Error", platform::Buttons::Ok, platform::Icon::Error);
         return false;

@@ -114,6 +114,11 @@ public:
     void on_trackbar(int code);
     void select_view_orientation(int orientation);
     void show_about();
+    // Background pictures: add (or refit the one held) in the active pane,
+    // show or hide it, and the renderer's hook that draws them.
+    void add_background(bool refit_only);
+    void toggle_background();
+    void install_background_drawing();
 
     // ---- editing tools ---------------------------------------------------------
     // True while a mesh hides the objects: the editing tools do nothing.
