@@ -24,7 +24,8 @@ shot() { step=$((step + 1)); import -window root "$out/shots/$step-$1.png"; }
 # Clicks at an offset from the outer corner of the newest window whose name
 # matches $1 (a pattern: accented letters are matched with ".*").
 click_in() {
-    for _ in $(seq 100); do
+    # Up to two minutes: the copy runs in 50-byte blocks and CI machines are slow.
+    for _ in $(seq 600); do
         w=$(xdotool search --name "^$1\$" 2>/dev/null | tail -1) && [ -n "$w" ] && break
         sleep 0.2
     done
