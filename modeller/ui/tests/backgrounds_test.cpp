@@ -11,6 +11,8 @@
 #include "platform/headless.h"
 #include "platform/queue.h"
 
+#include "modeller_fixture.h"
+
 using namespace gelvo;
 using namespace gelvo::ui;
 using platform::headless::EventKind;
@@ -32,26 +34,12 @@ std::string write_wide_picture() {
     return path;
 }
 
-class Backgrounds : public testing::Test {
+class Backgrounds : public ModellerTest {
 protected:
     void SetUp() override {
-        setenv("GELVO_PLATFORM", "headless", 1);
-        setenv("GELVO_NO_WAIT", "1", 1);
-        setenv("GELVO_DESKTOP_ROOT", (std::filesystem::path(testing::TempDir()) / "gelvo_bg_desktop").c_str(), 1);
-        ASSERT_TRUE(platform::init("gelvo3d_test"));
-        Script::get().reset();
-        Script::get().set_failure_handler([](const std::string& what) { ADD_FAILURE() << "unanswered: " << what; });
-        f = std::make_unique<Modeller>();
-        ASSERT_TRUE(f->start(""));
-        Script::get().pump();
+        start_modeller("gelvo_bg_desktop");
+        if (HasFatalFailure()) return;
         Script::get().clear_log();
-    }
-    void TearDown() override {
-        f.reset();
-        platform::Message m;
-        while (platform::peek(m, platform::PeekMode::Remove)) {
-        }
-        Script::get().reset();
     }
     // Blue, green, red bytes of the scene image at a top-down point.
     std::array<uint8_t, 3> bgr(int x, int y) {
@@ -59,7 +47,6 @@ protected:
         return {p[0], p[1], p[2]};
     }
     static std::array<uint8_t, 3> of(const uint8_t* c) { return {c[0], c[1], c[2]}; }
-    std::unique_ptr<Modeller> f;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/headless.h"
 #include "platform/queue.h"
 
+#include "modeller_fixture.h"
+
 using namespace gelvo;
 using namespace gelvo::ui;
 using platform::headless::MouseButton;
@@ -21,29 +23,15 @@ using platform::headless::Script;
 
 namespace {
 
-class Editing : public testing::Test {
+class Editing : public ModellerTest {
 protected:
     void SetUp() override {
-        setenv("GELVO_PLATFORM", "headless", 1);
-        setenv("GELVO_NO_WAIT", "1", 1);
-        setenv("GELVO_DESKTOP_ROOT", (std::filesystem::path(testing::TempDir()) / "gelvo_edit_desktop").c_str(), 1);
-        ASSERT_TRUE(platform::init("gelvo3d_test"));
-        Script::get().reset();
-        Script::get().set_failure_handler([](const std::string& what) { ADD_FAILURE() << "unanswered: " << what; });
-        f = std::make_unique<Modeller>();
-        ASSERT_TRUE(f->start(""));
-        Script::get().pump();
+        start_modeller("gelvo_edit_desktop");
+        if (HasFatalFailure()) return;
         // Front pane, 500 units from the centre to the nearer edge.
         cur_zoom(f->views.active_pane().cam()) = 500;
         set_projection(f->views);
         f->redraw_all();
-    }
-    void TearDown() override {
-        f.reset();
-        platform::Message m;
-        while (platform::peek(m, platform::PeekMode::Remove)) {
-        }
-        Script::get().reset();
     }
     // The view-window point over a world point in the active pane.
     platform::Point at(gelvo::Vec3 w) const {
@@ -77,7 +65,6 @@ protected:
         return *o;
     }
     std::string part(int i) const { return f->status->part_text(i); }
-    std::unique_ptr<Modeller> f;
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/headless.h"
 #include "platform/queue.h"
 
+#include "modeller_fixture.h"
+
 using namespace gelvo;
 using namespace gelvo::ui;
 using platform::headless::EventKind;
@@ -18,27 +20,12 @@ using platform::headless::Script;
 
 namespace {
 
-class Frame : public testing::Test {
+class Frame : public ModellerTest {
 protected:
     void SetUp() override {
-        setenv("GELVO_PLATFORM", "headless", 1);
-        setenv("GELVO_NO_WAIT", "1", 1);
-        setenv("GELVO_DESKTOP_ROOT", (std::filesystem::path(testing::TempDir()) / "gelvo_ui_desktop").c_str(), 1);
-        ASSERT_TRUE(platform::init("gelvo3d_test"));
-        Script::get().reset();
-        Script::get().set_failure_handler([](const std::string& what) { ADD_FAILURE() << "unanswered: " << what; });
-        f = std::make_unique<Modeller>();
-        ASSERT_TRUE(f->start(""));
-        Script::get().pump();
+        start_modeller("gelvo_ui_desktop");
+        if (HasFatalFailure()) return;
         Script::get().clear_log();
-    }
-    void TearDown() override {
-        f.reset();
-        // The window's destruction queued the quit message: drop it for the next test.
-        platform::Message m;
-        while (platform::peek(m, platform::PeekMode::Remove)) {
-        }
-        Script::get().reset();
     }
     void add_sphere(float x = 0) {
         create_gelsphere(f->scene, {x, 0, 0}, 100);
@@ -53,7 +40,6 @@ protected:
         Script::get().press_key(vk);
         Script::get().pump();
     }
-    std::unique_ptr<Modeller> f;
 };
 
 std::string temp_path(const char* name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
