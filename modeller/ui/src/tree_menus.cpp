@@ -2,7 +2,7 @@
 // rename by label editing, delete, the group commands, "Desagrupar" and
 // "Crear grupo"; Delete on an entry.
 #include "gelvo/mirror.h"
-#include "gelvo/text.h"
+#include "platform/text.h"
 #include "gelvo/ui/ids.h"
 #include "modeller_internal.h"
 
@@ -245,7 +245,7 @@ std::intptr_t Modeller::on_tree_notify(platform::Notification& n) {
     }
     case C::EndLabelEdit: {
         if (n.cancelled || n.text.empty()) return 0;
-        std::string name = utf8_to_cp1252(n.text);
+        std::string name = platform::cp1252_from_utf8(n.text, '?');
         std::intptr_t param = tree->param(n.item);
         int image = tree->image(n.item);
         if (image == ImageSphere || image == ImageSpline) {
