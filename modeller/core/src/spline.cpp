@@ -199,13 +199,15 @@ void update_gelsphere(GelsphereBody& body) {
     const Vec3 c = body.centre;
     const double r = body.radius;
     body.box = {float(c.x - r), float(c.x + r), float(c.y - r), float(c.y + r), float(c.z - r), float(c.z + r)};
+    // The drawing's unit-sphere template scaled and moved: its normals and
+    // winding must fit these points.
     auto& p = body.surface_points;
     p[0] = f3(c.x, c.y + r, c.z);
     for (int ring = 1; ring <= 5; ++ring) {
         const double polar = ring * kPi / 6;
         for (int k = 0; k < 12; ++k) {
             const double a = k * kPi / 6;
-            p[1 + (ring - 1) * 12 + k] = f3(c.x + r * std::sin(polar) * std::cos(a), c.y + r * std::cos(polar),
+            p[1 + (ring - 1) * 12 + k] = f3(c.x - r * std::sin(polar) * std::cos(a), c.y + r * std::cos(polar),
                                             c.z + r * std::sin(polar) * std::sin(a));
         }
     }

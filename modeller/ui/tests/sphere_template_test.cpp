@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "gelvo/field.h"
+#include "gelvo/scene.h"
 #include "gelvo/ui/sphere_template.h"
 
 using gelvo::ui::sphere_template;
@@ -42,4 +44,19 @@ TEST(SphereTemplate, TrianglesFaceOutwardsAndCloseTheSurface) {
     EXPECT_EQ(t.triangles[11], (std::array<uint8_t, 3>{0, 12, 1}));
     EXPECT_EQ(t.triangles[12], (std::array<uint8_t, 3>{1, 13, 14}));
     EXPECT_EQ(t.triangles[108], (std::array<uint8_t, 3>{61, 50, 49}));
+}
+
+// A Gelsphere's display points are the template scaled and moved; a mirrored
+// layout would turn every triangle inside out and light the far side.
+TEST(SphereTemplate, GelsphereDisplayPointsFollowTheTemplate) {
+    gelvo::GelsphereBody body{};
+    body.centre = {10, -20, 30};
+    body.radius = 4;
+    gelvo::update_gelsphere(body);
+    const auto& t = sphere_template();
+    for (int i = 0; i < 62; ++i) {
+        EXPECT_NEAR(body.surface_points[i].x, 10 + 4 * t.points[i][0], 1e-4) << "point " << i;
+        EXPECT_NEAR(body.surface_points[i].y, -20 + 4 * t.points[i][1], 1e-4) << "point " << i;
+        EXPECT_NEAR(body.surface_points[i].z, 30 + 4 * t.points[i][2], 1e-4) << "point " << i;
+    }
 }
