@@ -149,6 +149,8 @@ void WindowSystem::post_mouse(Window* target, Point screen, MouseAction action, 
         }
     }
     if (action == MouseAction::Move) {
+        if (m_hover && m_hover != target && alive(m_hover))
+            m_routed.push_back(Message{.window = m_hover, .kind = MessageKind::None, .code = kMouseLeave, .time = now});
         m_hover = target;
         m_hover_time = now;
         m_hover_pending = true;

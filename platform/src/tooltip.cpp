@@ -41,4 +41,6 @@ void hide_tooltip() {
     g_tip = nullptr;
 }
 
+bool tooltip_shown() { return g_tip && is_window(g_tip); }
+
 } // namespace platform

@@ -20,6 +20,8 @@ inline constexpr int kRawMouse = 0x7E03;
 inline constexpr int kRawKey = 0x7E04;
 // Internal message (kind None) posted when the pointer rests on a window.
 inline constexpr int kMouseHover = 0x7E02;
+// Internal message (kind None) to the window the pointer just left.
+inline constexpr int kMouseLeave = 0x7E05;
 inline constexpr int kHoverDelayMs = 500;
 inline constexpr int kCaptionHeight = 18;
 

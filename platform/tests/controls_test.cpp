@@ -217,6 +217,24 @@ TEST_F(ControlsTest, ToolbarCheckButtonsToggleAndTooltipsAreAskedFromTheOwner) {
     EXPECT_EQ(commands().size(), 2u); // greyed button sends nothing
 }
 
+TEST_F(ControlsTest, ToolbarTooltipShowsAfterAPauseAndGoesWhenThePointerLeaves) {
+    auto* bar = add<ToolBar>(ControlKind::ToolBar, 10000, Rect::from_xywh(0, 0, 400, 28));
+    bar->add_button(510, 8, ToolStyle::Check);
+    top->set_handler([&](Window& w, Message& m) -> std::intptr_t {
+        if (m.kind == MessageKind::Notify && m.notify->code == NotifyCode::NeedToolTip)
+            m.notify->text = "Crear Gelsphere";
+        return w.default_handler(m);
+    });
+    Rect r = bar->button_rect(510);
+    script().mouse_move(bar, {r.left + 3, r.top + 3});
+    script().advance_clock(600);
+    script().pump();
+    EXPECT_TRUE(tooltip_shown());
+    script().mouse_move(top, {200, 200}); // straight into the parent, as a fast pointer does
+    script().pump();
+    EXPECT_FALSE(tooltip_shown());
+}
+
 TEST_F(ControlsTest, StatusBarPartsFollowRightEdgesAndTextsAreLogged) {
     auto* sb = add<StatusBar>(ControlKind::StatusBar, 0, Rect::from_xywh(0, 0, 10, 10));
     sb->fit_to_parent();

@@ -79,5 +79,7 @@ protected:
 // Shows a tooltip window with text near a screen point; hide_tooltip() removes it.
 void show_tooltip(const std::string& text, Point screen);
 void hide_tooltip();
+// Whether a tooltip window is up.
+bool tooltip_shown();
 
 } // namespace platform

@@ -135,6 +135,8 @@ std::intptr_t ToolBar::on_message(Message& m) {
         return 0;
     }
     case MessageKind::None:
+        if (m.code == kMouseLeave && capture() != this)
+            hover(0);
         if (m.code == kMouseHover && m_hot && capture() != this) {
             std::string tip = tooltip_for(m_hot);
             if (!tip.empty()) {
