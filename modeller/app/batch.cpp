@@ -127,16 +127,21 @@ const std::vector<Option>& option_table() {
     return table;
 }
 
-void print_usage() {
-    std::fprintf(stderr, "usage: gelvo3d --batch SCENE.gvf [options]\n       gelvo3d --batch --read-image FILE [--png OUT.png]\n");
-    for (const Option& option : option_table()) std::fprintf(stderr, "  %s %s\n", option.name, option.help);
+}  // namespace
+
+void print_usage(std::FILE* to) {
+    std::fprintf(to, "usage: gelvo3d [SCENE.gvf]                opens the modeller window\n"
+                     "       gelvo3d --batch SCENE.gvf [options]\n"
+                     "       gelvo3d --batch --read-image FILE [--png OUT.png]\n");
+    for (const Option& option : option_table()) std::fprintf(to, "  %s %s\n", option.name, option.help);
 }
+
+namespace {
 
 // Returns false (after printing why) on a bad command line.
 bool parse(int argc, char** argv, BatchOptions& options) {
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") return false;
         const Option* option = nullptr;
         for (const Option& o : option_table())
             if (arg == o.name) option = &o;
@@ -239,8 +244,13 @@ Answer BatchReporter::show(const Message& message) {
 
 int run_batch(int argc, char** argv) {
     BatchContext context;
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            print_usage(stdout);
+            return 0;
+        }
     if (!parse(argc, argv, context.options)) {
-        print_usage();
+        print_usage(stderr);
         return 1;
     }
     if (!context.options.read_image_path.empty()) {
@@ -249,7 +259,7 @@ int run_batch(int argc, char** argv) {
     }
     if (context.options.scene_path.empty()) {
         std::fprintf(stderr, "gelvo3d: no scene file given\n");
-        print_usage();
+        print_usage(stderr);
         return 1;
     }
     bool ok = run_steps(context);

@@ -3,6 +3,7 @@
 // its mesh live in BatchContext for every step that follows.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct BatchContext {
 };
 
 int run_batch(int argc, char** argv);
+// Both command lines (window and batch) and the batch options.
+void print_usage(std::FILE* to);
 
 // Output of the results (batch_output.cpp).
 void print_text(const BatchContext& context);

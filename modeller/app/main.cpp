@@ -10,6 +10,10 @@
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--batch") == 0) return gelvo::run_batch(argc - 2, argv + 2);
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        gelvo::print_usage(stdout);
+        return 0;
+    }
 #ifdef GELVO_HAVE_UI
     return run_window(argc, argv);
 #else

@@ -34,6 +34,13 @@ for key in objects groups cells faces vertices field scene; do
   grep -q "\"$key\": " <<<"$json" || fail "json key $key"
 done
 
+# Help is a request, not a mistake: usage on stdout and exit 0, for both forms.
+for args in "--help" "--batch --help"; do
+  # shellcheck disable=SC2086
+  "$exe" $args >"$out/help" 2>&1 || fail "$args exit code"
+  grep -q -- '--snapshot OUT.png' "$out/help" || fail "$args text"
+done
+
 # Failures are reported as "caption: text" with a non-zero exit code.
 printf 'Gelvo 3D V.9.0 and more bytes' >"$out/newer.gvf"
 if "$exe" --batch "$out/newer.gvf" >/dev/null 2>"$out/err"; then fail "newer version accepted"; fi
