@@ -70,10 +70,12 @@ std::intptr_t Modeller::handle(platform::Window& w, platform::Message& msg) {
         return 0;
     case K::Command: command(msg.id); return 0;
     case K::MenuSelect:
-        if (msg.code != platform::MenuSelectClosed)
+        if (msg.code != platform::MenuSelectClosed) {
             on_menu_select(msg.id);
-        else
+        } else {
+            status_text(0, " ");       // a closed menu highlights nothing
             ignore_next_click = true;  // the click that closed the menu is not a tool click
+        }
         return 0;
     case K::InitMenuPopup: on_init_menu(msg.menu); return 0;
     case K::Notify: return msg.notify ? on_notify(*msg.notify) : 0;

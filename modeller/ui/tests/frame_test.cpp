@@ -66,9 +66,14 @@ TEST_F(Frame, StartsWithItsWindowsAndInitialState) {
 }
 
 TEST_F(Frame, MenuHelpTextsAndStates) {
+    Script::get().clear_log();
     Script::get().highlight_menu(f->main_window, id::Exit);
     Script::get().pump();
-    EXPECT_EQ(f->status->part_text(0), "Salir de Gelvo 3D");
+    // The help text shows while the item is highlighted and goes when the menu closes.
+    std::vector<std::string> part0;
+    for (const std::string& e : Script::get().log_of(EventKind::Status))
+        if (e.rfind("0|", 0) == 0) part0.push_back(e);
+    EXPECT_EQ(part0, (std::vector<std::string>{"0|Salir de Gelvo 3D", "0| "}));
     // No background: both background items are greyed when the menu opens.
     platform::Menu* menu = f->main_window->menu();
     EXPECT_FALSE(Script::get().choose_menu(f->main_window, id::ToggleBackground));

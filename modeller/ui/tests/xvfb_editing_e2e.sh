@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# End to end under Xvfb, driven only by the mouse and keyboard as a new user
+# would: create a Gelsphere and a Gelspline in the Front pane, save them with
+# "Guardar como..." through the file dialog, then load the file in batch mode
+# and check the objects and the sizes that were dragged.
+# Usage: xvfb_editing_e2e.sh GELVO3D OUTDIR
+set -u
+app=$1 out=$2
+for tool in Xvfb xdotool import convert python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool missing"; exit 77; }
+done
+[ -x "$app" ] || { echo "skipped: $app not built"; exit 77; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+rm -rf "$out"/shot*.png "$out"/criatura.gvf "$out/desktop"
+
+display=""
+for n in $(seq 71 99); do
+  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free display"; exit 1; }
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=$display GELVO_NO_WAIT=1 GELVO_DESKTOP_ROOT="$out/desktop"
+unset GELVO_PLATFORM
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The file dialog opens in the working folder.
+cd "$out" || exit 1
+"$app" >"$out/app.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 100); do
+  xdotool search --name "^Gelvo 3D$" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 1
+
+fail() { echo "FAIL: $*"; cat "$out/app.log"; exit 1; }
+move() { xdotool mousemove "$1" "$2"; sleep 0.3; }
+press() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.4; }
+click() { move "$1" "$2"; press; }
+shot() { sleep 0.5; import -window root "$out/$1.png" 2>/dev/null; }
+
+# Toolbar, from the left: "Crear Gelsphere" is the ninth button, "Crear
+# Gelspline" the tenth. The Front pane is the top-left quadrant.
+click 226 56
+click 200 270            # centre
+move 230 270
+move 260 270             # 60 pixels to the right: the radius
+shot shot1_sphere_dragging
+press
+shot shot2_sphere
+
+click 250 56
+click 350 150            # three control points; the third by double click
+move 400 200
+click 430 260
+move 400 300
+move 350 370
+xdotool click --repeat 2 --delay 80 1
+sleep 0.5
+shot shot3_spline_points
+move 365 370; move 380 370; press    # first radius: 30 pixels
+move 395 370; move 410 370; press    # second: 30 pixels
+move 420 370; move 430 370           # third: 20 pixels
+shot shot4_spline_last_radius
+press
+shot shot5_spline
+
+# Archivo > Guardar como..., type a name, Enter.
+click 33 31
+click 70 89
+shot shot6_save_dialog
+xdotool type --delay 60 "criatura"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$out/criatura.gvf" ] && break; sleep 0.2; done
+shot shot7_saved
+[ -s "$out/criatura.gvf" ] || fail "the scene was not saved"
+
+"$app" --batch "$out/criatura.gvf" --json >"$out/scene.json" 2>"$out/batch.log" || fail "batch load: $(cat "$out/batch.log")"
+python3 - "$out/scene.json" <<'EOF' || fail "the saved scene does not hold what was dragged"
+import json, sys
+scene = json.load(open(sys.argv[1]))["scene"]
+objects = scene["objects"]
+kinds = [o["kind"] for o in objects]
+print("objects:", [(o["kind"], o["name"]) for o in objects])
+assert kinds == ["Gelsphere", "Gelspline"], kinds
+sphere, spline = objects
+points = spline["control_points"]
+assert len(points) == 3, points
+# World units per pixel, from the two first clicks: 150 pixels apart across, 120 up.
+s = (points[0][0] - sphere["centre"][0]) / 150
+assert s > 0 and abs((points[0][1] - sphere["centre"][1]) / 120 - s) < 0.05 * s, (s, sphere, points)
+n = spline["samples_per_segment"]
+samples = spline["samples"]
+assert len(samples) == 2 * n + 6, len(samples)
+radii = [sphere["radius"], samples[3][3], samples[3 + n][3], samples[2 * n + 2][3]]
+pixels = [r / s for r in radii]
+print("radii in pixels:", ["%.1f" % p for p in pixels])
+for got, want in zip(pixels, [60, 30, 30, 20]):
+    assert abs(got - want) < 2, (pixels, s)
+EOF
+echo "one Gelsphere and one Gelspline saved with the dragged sizes; screenshots in $out"
