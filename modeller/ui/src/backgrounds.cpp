@@ -113,12 +113,23 @@ void Modeller::add_background(bool refit_only) {
         for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
         if (ext != "tga" && ext != "bmp") return;
         present();
-        if (!load_background_image(scene, unsigned(views.active), unsigned(o), *path, reporter, nullptr)) return;
+        if (!read_background(*path, o)) return;
     } else if (slot.pixels.empty()) {
         return;
     }
     fit_background(slot, p, o);
     redraw_active();
+}
+
+// Reads the chosen picture into the active pane's slot under a modeless
+// progress dialog (one step per row).
+bool Modeller::read_background(const std::string& path, int orientation) {
+    platform::Dialog* dlg = platform::create_dialog(main_window, saving_file_dialog(" Leyendo la imagen..."), {});
+    DialogProgress progress(dlg, &cancel_requested);
+    bool ok = load_background_image(scene, unsigned(views.active), unsigned(orientation), path, reporter,
+                                    dlg ? &progress : nullptr);
+    if (dlg) platform::destroy_window(dlg);
+    return ok;
 }
 
 void Modeller::toggle_background() {

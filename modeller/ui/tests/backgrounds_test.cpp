@@ -67,6 +67,8 @@ TEST_F(Backgrounds, WiderPictureTouchesLeftAndRightEdgesCentredVertically) {
     Script::get().answer_open_file(write_wide_picture());
     f->command(id::AddBackground);
     Script::get().pump();
+    // The picture is read under its own progress dialog.
+    EXPECT_EQ(Script::get().log_of(EventKind::Dialog), (std::vector<std::string>{" Leyendo la imagen..."}));
     const Pane& p = f->views.active_pane();
     const BackgroundImageSlot& slot = p.cam().images[kFront];
     ASSERT_EQ(slot.width, 8);

@@ -117,6 +117,7 @@ public:
     // Background pictures: add (or refit the one held) in the active pane,
     // show or hide it, and the renderer's hook that draws them.
     void add_background(bool refit_only);
+    bool read_background(const std::string& path, int orientation);
     void toggle_background();
     void install_background_drawing();
 
