@@ -103,6 +103,28 @@ TEST_F(Editing, PickTakesTheNearerSphereWhateverItsPlaceInTheList) {
     EXPECT_EQ(pick_object(f->renderer, f->scene, f->views, r.x, r.y), 4);
 }
 
+TEST_F(Editing, WirePanePicksOnlyOnTheLines) {
+    sphere_at({0, 0, 0}, 100);
+    // Inside the outline, between the meridians at 47 and 81 and the rings at 0 and 50.
+    platform::Point gap = at({63, 25, 0}), line = at({0, 25, 0});
+    EXPECT_EQ(pick_object(f->renderer, f->scene, f->views, gap.x, gap.y), 0);
+    f->views.active_pane().cam().display_mode = kWire;
+    f->redraw_all();
+    EXPECT_EQ(pick_object(f->renderer, f->scene, f->views, gap.x, gap.y), -1);
+    EXPECT_EQ(pick_object(f->renderer, f->scene, f->views, line.x, line.y), 0);
+}
+
+TEST_F(Editing, ReadoutFollowsTheMouseWhileMovingAnObject) {
+    sphere_at({0, 0, 0}, 100);
+    tool(id::MoveObject);
+    click(centre());
+    move(offset(centre(), 40, 0));
+    EXPECT_NEAR(std::atof(part(1).c_str() + 3), 40 * unit(), 2 * unit());
+    EXPECT_EQ(part(1).rfind("X: ", 0), 0u);
+    EXPECT_EQ(part(2).rfind("Y: ", 0), 0u);
+    click(offset(centre(), 40, 0));
+}
+
 TEST_F(Editing, CreateGelsphereClickMoveClick) {
     struct Case {
         int dx;            // horizontal drag in pixels
