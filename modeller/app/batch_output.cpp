@@ -4,7 +4,7 @@
 #include <string>
 
 #include "batch.h"
-#include "gelvo/text.h"
+#include "platform/text.h"
 
 namespace gelvo {
 namespace {
@@ -46,7 +46,7 @@ std::string body_json(const Body& b) {
 
 std::string object_json(const SceneObject& o) {
     std::string s = "{\"kind\": " + json_string(kind_name(o.kind)) +
-                    ", \"name\": " + json_string(cp1252_to_utf8(o.name)) + ", \"number\": " +
+                    ", \"name\": " + json_string(platform::utf8_from_cp1252(o.name)) + ", \"number\": " +
                     std::to_string(o.number) + ", \"memberships\": " + std::to_string(o.group_memberships);
     if (o.sphere) {
         s += ", " + body_json(*o.sphere) + ", \"centre\": " + vec(o.sphere->centre) +
@@ -68,7 +68,7 @@ std::string object_json(const SceneObject& o) {
 }
 
 std::string group_json(const Group& g) {
-    std::string s = "{\"name\": " + json_string(cp1252_to_utf8(g.name)) + ", \"number\": " + std::to_string(g.number) +
+    std::string s = "{\"name\": " + json_string(platform::utf8_from_cp1252(g.name)) + ", \"number\": " + std::to_string(g.number) +
                     ", \"members\": [";
     for (size_t i = 0; i < g.members.size(); ++i)
         s += (i ? ", " : "") + std::to_string(g.members[i].object_number);
@@ -79,7 +79,7 @@ void print_dump(const Scene& scene) {
     for (uint32_t i = 0; i < scene.object_count; ++i) {
         const SceneObject& o = scene.object(i);
         std::printf("object %u %s \"%s\" number %u memberships %u", i, kind_name(o.kind),
-                    cp1252_to_utf8(o.name).c_str(), o.number, o.group_memberships);
+                    platform::utf8_from_cp1252(o.name).c_str(), o.number, o.group_memberships);
         if (o.sphere) {
             const GelsphereBody& b = *o.sphere;
             std::printf(" sign %u fusion %u strength %s colour %s %s %s centre %s %s %s radius %s\n", b.sign, b.fusion,
@@ -104,7 +104,7 @@ void print_dump(const Scene& scene) {
         }
     }
     for (const auto& g : scene.groups) {
-        std::printf("group \"%s\" number %u members", cp1252_to_utf8(g->name).c_str(), g->number);
+        std::printf("group \"%s\" number %u members", platform::utf8_from_cp1252(g->name).c_str(), g->number);
         for (const GroupMember& m : g->members) std::printf(" %u", m.object_number);
         std::printf("\n");
     }
