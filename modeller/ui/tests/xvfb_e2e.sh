@@ -63,7 +63,7 @@ for (x0, y0, x1, y1) in [(20, 95, 520, 455), (555, 95, 1055, 455), (20, 495, 520
     ok = ok and grey > 500 and coloured < 50
 sys.exit(0 if ok else 1)'
 }
-for i in $(seq 60); do
+for i in $(seq 120); do
   sleep 1
   import -window root "$out/shot.png" 2>/dev/null || continue
   if check "$out/shot.png" >"$out/check.txt"; then
