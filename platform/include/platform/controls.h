@@ -117,6 +117,9 @@ protected:
     friend Window* create_control(Window*, const ControlDesc&);
     explicit ProgressBar(const WindowDesc& desc);
     void paint(Bitmap& surface) override;
+    // Pixels of the bar filled at a position; only a change of it is repainted.
+    int filled_width(int pos) const;
+    void move_to(int pos);
     int m_low = 0, m_high = 100, m_step = 10, m_pos = 0;
 };
 
