@@ -23,6 +23,7 @@ public:
     virtual void top_level_shown(Window&) {}
     virtual void top_level_raised(Window&) {}
     virtual void top_level_geometry(Window&) {} // rect or title changed by the program
+    virtual void top_level_icon(Window&) {}
     virtual void present(Window& top, const Bitmap& frame) = 0;
 
     // Reads native events into the queue without waiting.

@@ -48,6 +48,18 @@ void compose_into(Bitmap& dst, Window& w, Point outer, Rect clip) {
 }
 } // namespace
 
+namespace {
+// The icon at 16 x 16 (nearest pixel), transparent where its alpha is 0.
+void draw_small_icon(Bitmap& target, const Bitmap& icon, Point at) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint32_t v = icon.pixel(x * icon.width() / 16, y * icon.height() / 16);
+            if (v >> 24)
+                target.set_pixel(at.x + x, at.y + y, v | 0xFF000000u);
+        }
+}
+} // namespace
+
 Rect close_box_rect(const Window& top) {
     int f = top.frame_width();
     int h = top.caption_height();
@@ -62,7 +74,12 @@ void paint_decoration(Bitmap& target, Window& top, bool active) {
     p.fill_rect(cap, active ? sys_colors::active_caption : sys_colors::inactive_caption);
     const Font& bold = Font::ui(FontWeight::Bold);
     Rect box = close_box_rect(top);
-    p.draw_text_in(Rect{cap.left + 4, cap.top, box.left - 2, cap.bottom}, top.text(), bold, sys_colors::caption_text);
+    int text_left = cap.left + 4;
+    if (const Bitmap* icon = top.icon()) {
+        draw_small_icon(target, *icon, {cap.left + 2, cap.top + (cap.height() - 16) / 2});
+        text_left += 18;
+    }
+    p.draw_text_in(Rect{text_left, cap.top, box.left - 2, cap.bottom}, top.text(), bold, sys_colors::caption_text);
     Rect face = p.draw_edge(box, Edge::Button, Painter::Fill::Face);
     Point c{face.left + face.width() / 2, face.top + face.height() / 2};
     for (int d = -3; d <= 3; ++d) {

@@ -40,6 +40,15 @@ Window* Window::child_by_id(int id) const {
     return nullptr;
 }
 
+void Window::set_icon(Bitmap icon) {
+    if (is_child() || (!icon.empty() && icon.format() != PixelFormat::Bgra32))
+        return;
+    m_icon = icon.empty() ? nullptr : std::make_unique<Bitmap>(std::move(icon));
+    if (WindowSystem::started())
+        ws().backend().top_level_icon(*this);
+    invalidate();
+}
+
 void Window::set_text(std::string text) {
     m_text = std::move(text);
     if (!is_child() && WindowSystem::started())

@@ -37,6 +37,7 @@ public:
         m_protocols = XInternAtom(d, "WM_PROTOCOLS", False);
         m_net_name = XInternAtom(d, "_NET_WM_NAME", False);
         m_utf8 = XInternAtom(d, "UTF8_STRING", False);
+        m_net_icon = XInternAtom(d, "_NET_WM_ICON", False);
         m_start = std::chrono::steady_clock::now();
         WindowSystem::instance().decorate = !window_manager_running();
     }
@@ -60,6 +61,7 @@ public:
         if (w.owner() && WindowSystem::native(*w.owner()))
             XSetTransientForHint(m_display, x, xid(*w.owner()->top_level()));
         set_title(w);
+        top_level_icon(w);
         fix_size(w);
         apply_cursor(x);
     }
@@ -212,6 +214,22 @@ private:
         if (data)
             XFree(data);
         return found;
+    }
+
+    // _NET_WM_ICON: width, height, then ARGB pixels, each in a long.
+    void top_level_icon(Window& w) override {
+        const Bitmap* icon = w.icon();
+        if (!icon) {
+            XDeleteProperty(m_display, xid(w), m_net_icon);
+            return;
+        }
+        std::vector<unsigned long> data{static_cast<unsigned long>(icon->width()),
+                                        static_cast<unsigned long>(icon->height())};
+        for (int y = 0; y < icon->height(); ++y)
+            for (int x = 0; x < icon->width(); ++x)
+                data.push_back(icon->pixel(x, y));
+        XChangeProperty(m_display, xid(w), m_net_icon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     }
 
     void set_title(Window& w) {
@@ -430,7 +448,7 @@ private:
     ::Window m_root = 0;
     Visual* m_visual = nullptr;
     int m_depth = 24;
-    Atom m_delete = 0, m_protocols = 0, m_net_name = 0, m_utf8 = 0;
+    Atom m_delete = 0, m_protocols = 0, m_net_name = 0, m_utf8 = 0, m_net_icon = 0;
     std::chrono::steady_clock::time_point m_start;
     std::map<::Window, Window*> m_windows;
     std::map<::Window, Rect> m_expected;

@@ -85,6 +85,7 @@ bool Modeller::create_main_window() {
     if (!main_window) return false;
     reporter.owner = main_window;
     main_window->set_menu(build_main_menu());
+    main_window->set_icon(program_icon());
     main_window->show(platform::ShowState::Maximized);
     return true;
 }

@@ -37,6 +37,12 @@ for _ in $(seq 100); do
 done
 sleep 1
 
+# The desktop gets the program icon.
+if command -v xprop >/dev/null; then
+  win=$(xdotool search --name "^Gelvo 3D$" | head -1)
+  xprop -id "$win" _NET_WM_ICON | grep -q "Icon (32 x 32)" || { echo "no program icon"; exit 1; }
+fi
+
 # The toolbar's buttons, from the left: "Centrar todas las vistas" is the
 # second, "Generar malla" the twentieth.
 click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }

@@ -105,6 +105,10 @@ public:
 
     void set_menu(std::unique_ptr<Menu> menu); // top-level menu bar
     Menu* menu() const { return m_menu.get(); }
+    // Program icon of a top-level (Bgra32, alpha 0 is transparent): shown by
+    // the desktop and in the title bars we draw ourselves.
+    void set_icon(Bitmap icon);
+    const Bitmap* icon() const { return m_icon.get(); }
     void set_cursor(Cursor cursor) { m_cursor = cursor; } // class cursor
     Cursor cursor() const { return m_cursor; }
     Color background() const { return m_background; }
@@ -130,6 +134,7 @@ private:
     Window* m_parent = nullptr;
     Window* m_owner = nullptr;
     std::vector<Window*> m_children;
+    std::unique_ptr<Bitmap> m_icon;
     std::string m_text;
     Rect m_rect;
     ShowState m_show = ShowState::Hide;
