@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bench_scenes.h"
+#include "draw_scenes.h"
 #include "gelvo/ui/scene_renderer.h"
 
 using namespace gelvo;
@@ -23,37 +24,13 @@ struct Setup {
         renderer.create(kWidth, kHeight);
         layout(views, {0, 0, kWidth, kHeight});
         if (with_mesh) {
-            big_mesh(scene.mesh, 200000);
+            drawbench::uv_sphere_mesh(scene.mesh, 200000);
             scene.mesh_exists = 1;
             create_gelsphere(scene, {0, 0, 0}, 80);
         } else {
             bench::mixed_scene(scene);
         }
         centre_all(views, scene_box(scene));
-    }
-    // A UV sphere of about `triangles` triangles, radius 100.
-    static void big_mesh(GeneratedMesh& m, int triangles) {
-        int rings = int(std::sqrt(triangles / 2.0)), segs = rings;
-        for (int r = 0; r <= rings; ++r)
-            for (int s = 0; s < segs; ++s) {
-                double th = M_PI * r / rings, ph = 2 * M_PI * s / segs;
-                MeshVertex v;
-                float n[3] = {float(std::sin(th) * std::cos(ph)), float(std::cos(th)), float(std::sin(th) * std::sin(ph))};
-                for (int k = 0; k < 3; ++k) v.position[k] = 100 * n[k], v.normal[k] = n[k];
-                m.vertices.push_back(v);
-            }
-        for (int r = 0; r < rings; ++r)
-            for (int s = 0; s < segs; ++s) {
-                uint32_t a = r * segs + s, b = r * segs + (s + 1) % segs, c = a + segs, d = b + segs;
-                MeshFace f1, f2;
-                f1.vertex[0] = a, f1.vertex[1] = b, f1.vertex[2] = c;
-                f2.vertex[0] = b, f2.vertex[1] = d, f2.vertex[2] = c;
-                for (MeshFace* f : {&f1, &f2}) {
-                    const float* p = m.vertices[f->vertex[0]].normal;
-                    std::copy(p, p + 3, f->normal);
-                    m.faces.push_back(*f);
-                }
-            }
     }
 };
 

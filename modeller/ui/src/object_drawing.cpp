@@ -91,6 +91,83 @@ void spline_wire(const GelsplineBody& b, uint32_t n) {
 
 }  // namespace
 
+void find_edge_twins(const GeneratedMesh& mesh, std::vector<int32_t>& twins) {
+    const size_t nf = mesh.faces.size(), nv = mesh.vertices.size();
+    twins.assign(nf * 3, -1);
+    // Half-edges bucketed by their lower vertex (counting sort), then matched
+    // within each small bucket.
+    std::vector<uint32_t> start(nv + 1, 0), order(nf * 3);
+    auto lower = [&](size_t h) {
+        const auto& v = mesh.faces[h / 3].vertex;
+        return std::min(v[h % 3], v[(h + 1) % 3]);
+    };
+    auto upper = [&](size_t h) {
+        const auto& v = mesh.faces[h / 3].vertex;
+        return std::max(v[h % 3], v[(h + 1) % 3]);
+    };
+    for (size_t h = 0; h < nf * 3; ++h)
+        if (upper(h) < nv) ++start[lower(h) + 1];
+    for (size_t v = 0; v < nv; ++v) start[v + 1] += start[v];
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t h = 0; h < nf * 3; ++h)
+        if (upper(h) < nv) order[fill[lower(h)]++] = uint32_t(h);
+    for (size_t v = 0; v < nv; ++v)
+        for (uint32_t i = start[v]; i < start[v + 1]; ++i) {
+            uint32_t h = order[i], match = 0, count = 0;
+            for (uint32_t j = start[v]; j < start[v + 1]; ++j)
+                if (j != i && upper(order[j]) == upper(h)) match = order[j], ++count;
+            if (count == 1) twins[h] = int32_t(match / 3);
+        }
+}
+
+bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<int32_t>& twins,
+                      std::vector<GLuint>& edges, WireScratch& scratch) {
+    float m[16];
+    for (int i = 0; i < 16; ++i) m[i] = float(mvp.m[i]);
+    const size_t nv = mesh.vertices.size(), nf = mesh.faces.size();
+    auto& win = scratch.window;
+    win.resize(nv * 2);
+    for (size_t i = 0; i < nv; ++i) {
+        const float* p = mesh.vertices[i].position;
+        float w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
+        if (!(w > 0)) return false;
+        win[i * 2] = (m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]) / w;
+        win[i * 2 + 1] = (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]) / w;
+    }
+    // Signed area in normalised device coordinates: the viewport only
+    // scales it by a positive factor.
+    auto& front = scratch.front;
+    front.resize(nf);
+    for (size_t f = 0; f < nf; ++f) {
+        const uint32_t* v = mesh.faces[f].vertex;
+        if (v[0] >= nv || v[1] >= nv || v[2] >= nv) {
+            front[f] = 0;
+            continue;
+        }
+        const float *a = &win[v[0] * 2], *b = &win[v[1] * 2], *c = &win[v[2] * 2];
+        double area = (double(a[0]) - c[0]) * (double(b[1]) - c[1]) - (double(a[1]) - c[1]) * (double(b[0]) - c[0]);
+        front[f] = area > 0;
+    }
+    // An edge between two front faces is drawn once, by the face that runs
+    // it upwards. (Drawn both ways, as polygon mode does, a line may light
+    // one more pixel of its staircase; the cost is twice the lines.)
+    const bool paired = twins.size() == nf * 3;
+    edges.resize(nf * 6);
+    GLuint* out = edges.data();
+    for (size_t f = 0; f < nf; ++f) {
+        if (!front[f]) continue;
+        const uint32_t* v = mesh.faces[f].vertex;
+        for (int k = 0; k < 3; ++k) {
+            uint32_t a = v[k], b = v[k == 2 ? 0 : k + 1];
+            if (paired && a > b && twins[f * 3 + k] >= 0 && front[size_t(twins[f * 3 + k])]) continue;
+            *out++ = a;
+            *out++ = b;
+        }
+    }
+    edges.resize(size_t(out - edges.data()));
+    return true;
+}
+
 uint32_t samples_in_use(const GelsplineBody& body) {
     return std::min<uint32_t>(body.sample_count, static_cast<uint32_t>(body.samples.size()));
 }

@@ -1,7 +1,12 @@
 // OpenGL 1.1 drawing of scene objects, shared by the panes and by picking.
 #pragma once
 
+#include <GL/gl.h>
+
+#include <vector>
+
 #include "gelvo/scene.h"
+#include "gelvo/ui/geometry.h"
 
 namespace gelvo::ui {
 
@@ -10,6 +15,25 @@ namespace gelvo::ui {
 void draw_gelsphere(const GelsphereBody& body, uint32_t mode);
 void draw_gelspline(const GelsplineBody& body, uint32_t mode);
 void draw_object(const SceneObject& object, uint32_t mode);
+
+// For each edge of each face (index face * 3 + k, the edge from corner k to
+// corner k + 1) the face on its other side, or -1 on a border or where more
+// than two faces share the edge. Depends only on the face table.
+void find_edge_twins(const GeneratedMesh& mesh, std::vector<int32_t>& twins);
+
+// The edges that polygon mode line draws for the front faces of the mesh
+// (counter-clockwise in window space; back and edge-on faces culled) under
+// `mvp` = projection x model-view, as GL_LINES index pairs in `edges`. An
+// edge between two front faces is listed once when `twins` (from
+// find_edge_twins) is given. Culling on the CPU spares GL's slow
+// unfilled-polygon path. False when a vertex lies at or behind the eye,
+// where only GL's clipping culls right.
+struct WireScratch {
+    std::vector<float> window;  // x, y per vertex
+    std::vector<uint8_t> front;  // per face
+};
+bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<int32_t>& twins,
+                      std::vector<GLuint>& edges, WireScratch& scratch);
 
 // Samples in use: never more than the array holds.
 uint32_t samples_in_use(const GelsplineBody& body);

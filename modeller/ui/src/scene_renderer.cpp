@@ -66,28 +66,57 @@ struct SceneRenderer::MeshArrays {
     const GeneratedMesh* mesh = nullptr;
     std::vector<GLuint> indices;
     std::vector<float> flat_positions, flat_normals;
+    std::vector<GLuint> flat_indices;
+    // Wire: the faces across each edge, kept while the face table stays the
+    // same, and the front-face edges of one pane.
+    std::vector<int32_t> twins;
+    bool twins_built = false;
+    std::vector<GLuint> edges;
+    WireScratch scratch;
     bool flat_built = false;
 
     void reset(const GeneratedMesh* m) {
         mesh = m;
         flat_built = false;
+        bool same = indices.size() == size_t(m->face_count()) * 3;
         indices.resize(size_t(m->face_count()) * 3);
         for (size_t f = 0; f < m->faces.size(); ++f)
-            for (int c = 0; c < 3; ++c) indices[f * 3 + c] = m->faces[f].vertex[c];
+            for (int c = 0; c < 3; ++c) {
+                same = same && indices[f * 3 + c] == m->faces[f].vertex[c];
+                indices[f * 3 + c] = m->faces[f].vertex[c];
+            }
+        if (!same) twins_built = false;
     }
+    const std::vector<int32_t>& edge_twins() {
+        if (!twins_built) find_edge_twins(*mesh, twins);
+        twins_built = true;
+        return twins;
+    }
+    // Flat: the shared vertices, then one vertex per face at its last corner
+    // carrying the face normal. Drawn with flat shading, that last vertex
+    // (GL's provoking vertex) lights the whole triangle: the picture of
+    // three face-normal corners for a third of the vertex lighting.
     void build_flat() {
         if (flat_built) return;
         flat_built = true;
-        size_t n = mesh->faces.size();
-        flat_positions.resize(n * 9);
-        flat_normals.resize(n * 9);
-        for (size_t f = 0; f < n; ++f) {
+        const size_t nv = mesh->vertices.size(), nf = mesh->faces.size();
+        flat_positions.resize((nv + nf) * 3);
+        flat_normals.resize((nv + nf) * 3);
+        flat_indices.resize(nf * 3);
+        for (size_t v = 0; v < nv; ++v) {
+            const MeshVertex& mv = mesh->vertices[v];
+            std::copy(mv.position, mv.position + 3, &flat_positions[v * 3]);
+            std::copy(mv.normal, mv.normal + 3, &flat_normals[v * 3]);
+        }
+        for (size_t f = 0; f < nf; ++f) {
             const MeshFace& face = mesh->faces[f];
-            for (int c = 0; c < 3; ++c) {
-                const float* p = mesh->vertices[face.vertex[c]].position;
-                std::copy(p, p + 3, &flat_positions[f * 9 + c * 3]);
-                std::copy(face.normal, face.normal + 3, &flat_normals[f * 9 + c * 3]);
-            }
+            const uint32_t last = face.vertex[2];
+            const float* p = last < nv ? mesh->vertices[last].position : flat_positions.data();
+            std::copy(p, p + 3, &flat_positions[(nv + f) * 3]);
+            std::copy(face.normal, face.normal + 3, &flat_normals[(nv + f) * 3]);
+            flat_indices[f * 3] = face.vertex[0];
+            flat_indices[f * 3 + 1] = face.vertex[1];
+            flat_indices[f * 3 + 2] = GLuint(nv + f);
         }
     }
 };
@@ -211,13 +240,19 @@ void SceneRenderer::draw_label_and_tripod(const Pane& p) {
     }
 }
 
-void SceneRenderer::finish_pane(const Views& views, int pane) {
-    set_lit(true);
+// The GDI-style parts go on after GL has drawn every pane: GL finishes once
+// and the painted pixels reach it together, instead of a full write-back of
+// Mesa's picture before each label, line and frame.
+void SceneRenderer::paint_pane_decor(const Views& views, int first, int end) {
     m_target.finish();
-    draw_label_and_tripod(views.panes[pane]);
+    m_target.begin_cpu_batch();
+    for (int i = first; i < end; ++i) draw_label_and_tripod(views.panes[i]);
+    draw_frames(views);
+    m_target.end_cpu_batch();
 }
 
 void SceneRenderer::draw_frames(const Views& views) {
+    m_target.begin_cpu_batch();
     platform::Painter painter(m_target.color());
     for (int i = views.first_drawn(); i < views.end_drawn(); ++i) {
         const Pane& p = views.panes[i];
@@ -227,6 +262,7 @@ void SceneRenderer::draw_frames(const Views& views) {
         painter.draw_rect(closed(p.outer), {outer});
         painter.draw_rect(closed(p.inner), {inner});
     }
+    m_target.end_cpu_batch();
 }
 
 void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
@@ -236,13 +272,11 @@ void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
     glEnableClientState(GL_NORMAL_ARRAY);
     switch (pane.cam().display_mode) {
     case kWire:
-        set_lit(false);
-        glColor3f(0.6f, 0.6f, 0.6f);
-        glPolygonMode(GL_FRONT, GL_LINE);
-        [[fallthrough]];
+        draw_mesh_wire(m, pane);
+        break;
     case kSmooth:
     default:
-        if (pane.cam().display_mode != kWire) glColor3f(0.9f, 0.9f, 0.9f);
+        glColor3f(0.9f, 0.9f, 0.9f);
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->position);
         glNormalPointer(GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->normal);
         glDrawElements(GL_TRIANGLES, GLsizei(m_mesh->indices.size()), GL_UNSIGNED_INT, m_mesh->indices.data());
@@ -252,13 +286,33 @@ void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
         glColor3f(0.9f, 0.9f, 0.9f);
         glVertexPointer(3, GL_FLOAT, 0, m_mesh->flat_positions.data());
         glNormalPointer(GL_FLOAT, 0, m_mesh->flat_normals.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(m.faces.size() * 3));
+        glShadeModel(GL_FLAT);
+        glDrawElements(GL_TRIANGLES, GLsizei(m_mesh->flat_indices.size()), GL_UNSIGNED_INT,
+                       m_mesh->flat_indices.data());
+        glShadeModel(GL_SMOOTH);
         break;
     }
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     set_lit(true);
+}
+
+// Front faces as grey lines, back faces culled. The faces are culled here and
+// their edges drawn as plain lines, which shows the same picture as polygon
+// mode line at a fraction of the cost; GL culls only where the CPU cannot.
+void SceneRenderer::draw_mesh_wire(const GeneratedMesh& m, const Pane& pane) {
+    set_lit(false);
+    glColor3f(0.6f, 0.6f, 0.6f);
+    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->position);
+    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->normal);
+    Projection pr = projection_of(pane);
+    if (front_face_edges(m, pr.projection * pr.modelview, m_mesh->edge_twins(), m_mesh->edges, m_mesh->scratch)) {
+        glDrawElements(GL_LINES, GLsizei(m_mesh->edges.size()), GL_UNSIGNED_INT, m_mesh->edges.data());
+        return;
+    }
+    glPolygonMode(GL_FRONT, GL_LINE);
+    glDrawElements(GL_TRIANGLES, GLsizei(m_mesh->indices.size()), GL_UNSIGNED_INT, m_mesh->indices.data());
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void SceneRenderer::draw_mesh(const Scene& scene, Views& views, bool active_only) {
@@ -277,9 +331,9 @@ void SceneRenderer::draw_mesh(const Scene& scene, Views& views, bool active_only
             set_camera(views, i);
         }
         draw_mesh_in_pane(scene, views.panes[i]);
-        finish_pane(views, i);
+        set_lit(true);
     }
-    draw_frames(views);
+    paint_pane_decor(views, first, end);
     present();
     set_projection(views);
 }
@@ -300,9 +354,9 @@ void SceneRenderer::redraw(const Scene& scene, Views& views, const DrawOptions& 
         draw_objects(scene, views.panes[i], opt, skip_selected, false);
         if (opt.show_bounding_cube && !overlay) draw_cube(scene);
         draw_spline_overlay(opt);
-        finish_pane(views, i);
+        set_lit(true);
     }
-    draw_frames(views);
+    paint_pane_decor(views, first, end);
     const Rect* only = opt.view_drag ? &views.active_pane().drawing : nullptr;
     if (overlay || skip_selected) {
         save_image(only);

@@ -1,6 +1,10 @@
 // Pictures of the drawing rules on the off-screen render target.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
+#include "../src/object_drawing.h"
 #include "gelvo/scene.h"
 #include "gelvo/ui/scene_renderer.h"
 #include "gelvo/ui/snapshot.h"
@@ -57,6 +61,56 @@ struct Fixture {
     }
 };
 
+// A closed box, outward-wound: its front (z = +2) is split along one diagonal,
+// its back (z = -2) along the other, so a back face drawn in Wire would show
+// as a cross.
+void add_box(GeneratedMesh& m) {
+    const float c[8][3] = {{-6, -6, 2}, {6, -6, 2}, {6, 6, 2}, {-6, 6, 2},
+                           {-6, -6, -2}, {6, -6, -2}, {6, 6, -2}, {-6, 6, -2}};
+    const uint32_t t[12][3] = {{0, 1, 2}, {0, 2, 3},                         // front, diagonal 0-2
+                               {5, 4, 7}, {5, 7, 6},                         // back, diagonal 5-7
+                               {1, 5, 6}, {1, 6, 2}, {4, 0, 3}, {4, 3, 7},   // right, left
+                               {3, 2, 6}, {3, 6, 7}, {4, 5, 1}, {4, 1, 0}};  // top, bottom
+    m.vertices.resize(8);
+    for (int i = 0; i < 8; ++i) std::copy(c[i], c[i] + 3, m.vertices[i].position);
+    for (const auto& tri : t) {
+        MeshFace f;
+        std::copy(tri, tri + 3, f.vertex);
+        m.faces.push_back(f);
+    }
+}
+
+// A coarse sphere of radius 8 whose vertex normals differ from its face normals.
+void add_ball(GeneratedMesh& m) {
+    const int rings = 8, segs = 10;
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s < segs; ++s) {
+            double th = M_PI * r / rings, ph = 2 * M_PI * s / segs;
+            MeshVertex v;
+            float n[3] = {float(std::sin(th) * std::cos(ph)), float(std::cos(th)), float(std::sin(th) * std::sin(ph))};
+            for (int k = 0; k < 3; ++k) v.position[k] = 8 * n[k], v.normal[k] = n[k];
+            m.vertices.push_back(v);
+        }
+    auto normal_of = [&](MeshFace& f) {
+        const float *a = m.vertices[f.vertex[0]].position, *b = m.vertices[f.vertex[1]].position,
+                    *c = m.vertices[f.vertex[2]].position;
+        float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int k = 0; k < 3; ++k) f.normal[k] = l > 0 ? n[k] / l : 0;
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segs; ++s) {
+            uint32_t a = r * segs + s, b = r * segs + (s + 1) % segs, c = a + segs, d = b + segs;
+            for (auto tri : {std::array<uint32_t, 3>{a, b, c}, std::array<uint32_t, 3>{b, d, c}}) {
+                MeshFace f;
+                std::copy(tri.begin(), tri.end(), f.vertex);
+                normal_of(f);
+                m.faces.push_back(f);
+            }
+        }
+}
+
 bool is_red(platform::Color c) { return c.r > 100 && c.g < 60 && c.b < 60; }
 bool is_grey(platform::Color c) { return c.r == c.g && c.g == c.b && c.r > 60 && c.r < 250; }
 bool is_orange(platform::Color c) { return c.r == 255 && c.g > 140 && c.g < 180 && c.b == 0; }
@@ -75,6 +129,27 @@ TEST(Drawing, ObjectsAloneShowInEveryPane) {
     EXPECT_EQ(f.at(f.views.panes[0].outer.left, 100), platform::colors::red);
     EXPECT_EQ(f.at(f.views.panes[1].outer.left, 100), platform::colors::white);
     EXPECT_EQ(f.at(f.views.panes[1].inner.left, 100), platform::colors::black);
+}
+
+TEST(Drawing, RedrawingOnePaneKeepsTheOthersLabelsAndFrames) {
+    // GL writes its whole picture back when it finishes, so the painted
+    // labels, tripods and frames must have reached it.
+    Fixture f;
+    f.draw();
+    platform::Bitmap first;
+    first.copy_from(f.renderer.image());
+    f.views.panes[0].cam().display_mode = kWire;
+    f.renderer.redraw(f.scene, f.views, f.opt, true, false, false);
+    int changed_elsewhere = 0, changed_active = 0;
+    for (int y = 0; y < 402; ++y)
+        for (int x = 0; x < 402; ++x) {
+            bool changed = first.pixel(x, y) != f.renderer.image().pixel(x, y);
+            const Rect& d = f.views.panes[0].drawing;
+            bool active = x >= d.left && x <= d.right && y >= d.top && y <= d.bottom;
+            (active ? changed_active : changed_elsewhere) += changed;
+        }
+    EXPECT_EQ(changed_elsewhere, 0);
+    EXPECT_GT(changed_active, 0);
 }
 
 TEST(Drawing, MeshHidesTheObjectsUnlessShownAlways) {
@@ -101,6 +176,89 @@ TEST(Drawing, WireMeshShowsFrontFacingEdgesOnly) {
         EXPECT_EQ(f.count_in_front_pane(is_grey) > 0, facing);
         EXPECT_FALSE(is_grey(f.centre()));  // lines only, no filled triangle
     }
+}
+
+TEST(Drawing, WireMeshDrawsEachFrontEdgeOnceAndNoBackFace) {
+    Fixture f;
+    f.views.panes[0].cam().display_mode = kWire;
+    add_box(f.scene.mesh);
+    f.scene.mesh_exists = 1;
+    f.draw();
+    const Pane& pane = f.views.panes[0];
+    Projection pr = projection_of(pane);
+    Mat4 mvp = pr.projection * pr.modelview;
+    // Whether a grey line passes within a pixel of the point.
+    auto line_at = [&](gelvo::ui::Vec3 p) {
+        gelvo::ui::Vec3 n = transform(mvp, p);
+        const Rect& d = pane.drawing;
+        int x = d.left + int((n.x + 1) / 2 * (d.width() + 1)), y = d.bottom - int((n.y + 1) / 2 * (d.height() + 1));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (is_grey(f.at(x + dx, y + dy))) return true;
+        return false;
+    };
+    // Front diagonal drawn, back diagonal not: the faces seen from behind are culled.
+    EXPECT_TRUE(line_at({3, 3, 2}));
+    EXPECT_TRUE(line_at({-3, -3, 2}));
+    EXPECT_FALSE(line_at({3, -3, -2}));
+    EXPECT_FALSE(line_at({-3, 3, -2}));
+    EXPECT_TRUE(line_at({0, 6, 2}));  // outline
+    // The two front triangles: 4 outline edges and their shared diagonal once.
+    std::vector<int32_t> twins;
+    find_edge_twins(f.scene.mesh, twins);
+    std::vector<GLuint> edges;
+    WireScratch scratch;
+    ASSERT_TRUE(front_face_edges(f.scene.mesh, mvp, twins, edges, scratch));
+    EXPECT_EQ(edges.size(), 10u);
+    // Without the twin table every front triangle lists its three edges.
+    ASSERT_TRUE(front_face_edges(f.scene.mesh, mvp, {}, edges, scratch));
+    EXPECT_EQ(edges.size(), 12u);
+}
+
+TEST(Drawing, EdgeTwinsPairTheTwoFacesOfEachEdge) {
+    GeneratedMesh m;
+    add_box(m);
+    m.faces.push_back(m.faces[0]);  // a third face on edges 0-1, 1-2, 2-0: no pairs there
+    std::vector<int32_t> twins;
+    find_edge_twins(m, twins);
+    ASSERT_EQ(twins.size(), m.faces.size() * 3);
+    EXPECT_EQ(twins[1 * 3 + 1], 8);   // front edge 2-3 meets the top face (3, 2, 6)
+    EXPECT_EQ(twins[8 * 3 + 0], 1);
+    EXPECT_EQ(twins[2 * 3 + 0], 10);  // back edge 5-4 meets the bottom face (4, 5, 1)
+    EXPECT_EQ(twins[10 * 3 + 0], 2);
+    EXPECT_EQ(twins[0 * 3 + 0], -1);  // edge 0-1 and the front diagonal are on three faces
+    EXPECT_EQ(twins[1 * 3 + 0], -1);
+}
+
+TEST(Drawing, FlatMeshLooksLikeFaceNormalsAtEveryCorner) {
+    // Flat shading of the shared-vertex mesh against the same triangles
+    // drawn Smooth, each with its own three corners carrying the face normal.
+    Fixture flat, reference;
+    flat.scene.mesh_exists = reference.scene.mesh_exists = 1;
+    add_ball(flat.scene.mesh);
+    const GeneratedMesh& m = flat.scene.mesh;
+    for (const MeshFace& face : m.faces) {
+        MeshFace copy = face;
+        for (int c = 0; c < 3; ++c) {
+            MeshVertex v = m.vertices[face.vertex[c]];
+            std::copy(face.normal, face.normal + 3, v.normal);
+            copy.vertex[c] = reference.scene.mesh.vertex_count();
+            reference.scene.mesh.vertices.push_back(v);
+        }
+        reference.scene.mesh.faces.push_back(copy);
+    }
+    for (Pane& p : flat.views.panes) p.cam().display_mode = kFlat;
+    for (Pane& p : reference.views.panes) p.cam().display_mode = kSmooth;
+    flat.draw();
+    reference.draw();
+    int differing = 0, lit = 0;
+    for (int y = 0; y < 402; ++y)
+        for (int x = 0; x < 402; ++x) {
+            differing += flat.at(x, y) != reference.at(x, y);
+            lit += is_grey(flat.at(x, y));
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 1000);
 }
 
 TEST(Drawing, BoundingCubeNotInTheOverlayPassNorWithTheMesh) {

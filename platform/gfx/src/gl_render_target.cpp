@@ -3,6 +3,8 @@
 
 #include <GL/osmesa.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "gl_upload.h"
@@ -18,6 +20,23 @@ OSMesaContext make_context() {
     for (GLint depth : {24, 16})
         if (OSMesaContext c = OSMesaCreateContextExt(OSMESA_BGRA, depth, 0, 0, nullptr)) return c;
     return nullptr;
+}
+
+int64_t pixel_count(const Rect& r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
+
+// Each upload has a fixed cost (a texture and a quad in Mesa) well above
+// that of copying a few thousand more pixels, so neighbouring areas go up
+// together. The extra pixels are ones GL already holds.
+void merge_neighbours(std::vector<Rect>& rects) {
+    constexpr int64_t kSlack = 4096;
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            Rect u = rects[i].united(rects[j]);
+            if (pixel_count(u) > pixel_count(rects[i]) + pixel_count(rects[j]) + kSlack) continue;
+            rects[i] = u;
+            rects.erase(rects.begin() + std::ptrdiff_t(j));
+            j = i;  // the grown one is checked against the rest again
+        }
 }
 
 }  // namespace
@@ -105,17 +124,27 @@ void GlRenderTarget::finish() {
     if (valid() && is_current()) glFinish();
 }
 
+void GlRenderTarget::begin_cpu_batch() {
+    if (m_batch++ == 0) m_batch_finished = false;
+}
+
+void GlRenderTarget::end_cpu_batch() {
+    if (m_batch > 0 && --m_batch == 0) upload_pending();
+}
+
 void GlRenderTarget::before_write() {
-    // The CPU draws over GL's finished picture; this is cheap when GL has
-    // nothing pending.
-    if (!is_current()) return;
+    // The CPU draws over GL's finished picture. Each glFinish makes Mesa
+    // write its whole picture back into the bitmap, so a batch does it once.
+    if (!is_current() || (m_batch > 0 && m_batch_finished)) return;
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     if (mode == GL_RENDER) glFinish();
+    m_batch_finished = m_batch > 0;
 }
 
 void GlRenderTarget::pixels_written(const Rect& area) {
     m_pending.push_back(area);
+    if (m_batch > 0 && m_pending.size() <= 256) return;  // uploaded at the end
     // Many small changes while GL is away: keep their union only.
     if (m_pending.size() > 16) {
         Rect all;
@@ -130,6 +159,7 @@ void GlRenderTarget::upload_pending() {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     if (mode != GL_RENDER) return;  // would produce hits or feedback instead
+    merge_neighbours(m_pending);
     for (const Rect& r : m_pending) upload_to_gl(m_color, r);
     m_pending.clear();
 }
@@ -137,6 +167,7 @@ void GlRenderTarget::upload_pending() {
 void GlRenderTarget::destroy() {
     m_color.set_write_hook(nullptr);
     m_pending.clear();
+    m_batch = 0;
     if (m_context) {
         if (OSMesaGetCurrentContext() == as_context(m_context))
             OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);

@@ -55,6 +55,12 @@ public:
     // holds the picture: call it before presenting or reading the bitmap.
     // (Painting and blitting onto color() finish by themselves.)
     void finish();
+    // Many small CPU drawings in a row (labels, frames): GL finishes once
+    // at the first write instead of before each one, and the changed areas
+    // reach GL together at the outermost end_cpu_batch(). No GL drawing in
+    // between.
+    void begin_cpu_batch();
+    void end_cpu_batch();
     // Frees the context and the bitmap.
     void destroy();
 
@@ -79,6 +85,8 @@ private:
     void* m_context = nullptr;  // OSMesaContext
     Bitmap m_color;
     std::vector<Rect> m_pending;  // CPU changes GL has not seen yet
+    int m_batch = 0;                // depth of begin/end_cpu_batch
+    bool m_batch_finished = false;  // GL finished since the batch began
     int m_depth_bits = 0;
     std::string m_error;
 };

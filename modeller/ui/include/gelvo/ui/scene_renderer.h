@@ -73,7 +73,8 @@ private:
     void draw_cube(const Scene& scene);
     void draw_spline_overlay(const DrawOptions& opt);
     void draw_mesh_in_pane(const Scene& scene, const Pane& pane);
-    void finish_pane(const Views& views, int pane);
+    void draw_mesh_wire(const GeneratedMesh& mesh, const Pane& pane);
+    void paint_pane_decor(const Views& views, int first, int end);
     void draw_label_and_tripod(const Pane& pane);
 
     platform::GlRenderTarget m_target;
