@@ -167,6 +167,12 @@ void Script::double_click(Window* w, Point p) {
     click(w, p);
 }
 
+void Script::wheel(Window* w, Point p, int notches, unsigned mods) {
+    MouseAction a = notches > 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+    for (int i = 0; i < std::abs(notches); ++i)
+        ws().mouse(screen_of(w, p), a, mods);
+}
+
 void Script::key_down(int vk, char32_t ch) { ws().key(true, vk, ch, 0); }
 void Script::key_up(int vk) { ws().key(false, vk, 0, 0); }
 

@@ -129,9 +129,16 @@ void WindowSystem::post_mouse(Window* target, Point screen, MouseAction action, 
                               std::uint32_t now) {
     Point p = target->screen_to_client(screen);
     // Clicks in a menu bar belong to the back-end's menu tracking, not the client.
-    if (action == MouseAction::MiddleDown || action == MouseAction::MiddleUp ||
-        action == MouseAction::WheelUp || action == MouseAction::WheelDown)
+    if (action == MouseAction::MiddleDown || action == MouseAction::MiddleUp)
         return;
+    // One notch to the window under the pointer (or the captor); windows
+    // that do not scroll ignore it. Focus, hover and double clicks stay as they are.
+    if (action == MouseAction::WheelUp || action == MouseAction::WheelDown) {
+        m_routed.push_back(Message{.window = target, .kind = MessageKind::MouseWheel, .x = p.x, .y = p.y,
+                                   .code = action == MouseAction::WheelUp ? 1 : -1,
+                                   .modifiers = modifiers | m_modifiers, .time = now});
+        return;
+    }
     Message m{.window = target, .kind = kind_of(action), .x = p.x, .y = p.y, .modifiers = modifiers};
     bool down = action == MouseAction::LeftDown || action == MouseAction::RightDown;
     if (down) {

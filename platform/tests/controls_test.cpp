@@ -1,6 +1,8 @@
 // Controls: state changes from user actions and the notifications they send.
 #include "fixture.h"
 
+#include <algorithm>
+
 namespace platform::test {
 namespace {
 
@@ -266,6 +268,231 @@ TEST_F(ControlsTest, ClosingAWindowWithItsListOpenLeavesNothingBehind) {
     script().press_key(vk::Down);
     script().pump();
     EXPECT_TRUE(top_level_windows().empty());
+}
+
+// Scrolling lists: a tree of 200x180 client pixels whose rows overflow it.
+class ScrollingTest : public ControlsTest {
+protected:
+    static constexpr int kWidth = 200, kHeight = 180, kBar = 16;
+    void SetUp() override {
+        ControlsTest::SetUp();
+        tree = add<TreeView>(ControlKind::TreeView, 30, Rect::from_xywh(10, 10, kWidth, kHeight));
+    }
+    void fill(int n) {
+        for (int i = 0; i < n; ++i)
+            items.push_back(tree->insert(kTreeRoot, "Objeto" + std::to_string(i), 0, 0));
+        row = tree->item_rect(items[0]).height();
+        page = kHeight / row;
+    }
+    int top_row() const { // index of the item in the top row
+        auto it = std::find(items.begin(), items.end(), tree->first_visible());
+        return it == items.end() ? -1 : int(it - items.begin());
+    }
+    void click(Point p) {
+        script().advance_clock(1000); // no double clicks
+        script().click(tree, p);
+        script().pump();
+    }
+    bool bar_drawn() { // the up arrow's face at the top right corner
+        tree->update();
+        return tree->surface().color_at(kWidth - kBar / 2, 4).opaque() == sys_colors::face.opaque();
+    }
+    TreeView* tree = nullptr;
+    std::vector<TreeItem> items;
+    int row = 0, page = 0;
+};
+
+TEST_F(ScrollingTest, WheelGoesToTheWindowUnderThePointerOrTheCaptor) {
+    script().wheel(top, {300, 250}, -2);
+    script().wheel(top, {310, 260}, 1, ModControl);
+    script().pump();
+    auto wheels = rec.of(MessageKind::MouseWheel);
+    ASSERT_EQ(wheels.size(), 3u);
+    EXPECT_EQ(wheels[0].code, -1);
+    EXPECT_EQ(wheels[0].point(), (Point{300, 250}));
+    EXPECT_EQ(wheels[2].code, 1);
+    EXPECT_TRUE(wheels[2].modifiers & ModControl);
+    fill(60);
+    rec.clear();
+    set_capture(top);
+    script().wheel(tree, {50, 50}, -1); // over the tree, but the top has the mouse
+    script().pump();
+    EXPECT_EQ(rec.of(MessageKind::MouseWheel).size(), 1u);
+    EXPECT_EQ(top_row(), 0);
+    release_capture();
+    tree->set_enabled(false);
+    script().wheel(tree, {50, 50}, -1);
+    script().pump();
+    EXPECT_EQ(top_row(), 0);
+}
+
+TEST_F(ScrollingTest, WheelScrollsThreeRowsPerNotchAndStopsAtBothEnds) {
+    fill(60);
+    int last = 60 - page;
+    struct Case { int notches; int expected; };
+    const Case cases[] = {{1, 0}, {-1, 3}, {-2, 9}, {1, 6}, {-100, last}, {-1, last}, {100, 0}};
+    for (const Case& c : cases) {
+        script().wheel(tree, {50, 50}, c.notches);
+        script().pump();
+        EXPECT_EQ(top_row(), c.expected) << "after " << c.notches << " notches";
+    }
+    EXPECT_TRUE(bar_drawn());
+}
+
+TEST_F(ScrollingTest, ArrowsScrollARowTheTrackAPage) {
+    fill(60);
+    const int x = kWidth - kBar / 2;
+    const Point down_arrow{x, kHeight - 4}, up_arrow{x, 4};
+    const Point track_top{x, kBar + 1}, track_bottom{x, kHeight - kBar - 1};
+    struct Case { Point at; int expected; };
+    const Case cases[] = {{up_arrow, 0},         {down_arrow, 1},       {down_arrow, 2}, {up_arrow, 1},
+                          {track_bottom, 1 + page}, {track_bottom, 1 + 2 * page}, {track_top, 1 + page},
+                          {track_top, 1},        {track_top, 0}};
+    for (const Case& c : cases) {
+        script().advance_clock(1000);
+        script().mouse_down(tree, c.at);
+        script().pump();
+        EXPECT_EQ(capture(), tree);
+        script().mouse_up(tree, c.at);
+        script().pump();
+        EXPECT_EQ(top_row(), c.expected) << "click at y " << c.at.y;
+        EXPECT_EQ(capture(), nullptr);
+    }
+    EXPECT_EQ(tree->selection(), 0u); // the bar never selects
+    click({kWidth - kBar - 1, 0});    // just left of it, the top row
+    EXPECT_EQ(tree->selection(), items[0]);
+}
+
+TEST_F(ScrollingTest, DraggingTheThumbScrollsInProportionWhileTheMouseIsCaptured) {
+    fill(60);
+    const int x = kWidth - kBar / 2, last = 60 - page;
+    const int track = kHeight - 2 * kBar;
+    const int thumb = std::max(8, track * page / 60), span = track - thumb;
+    Point grab{x, kBar + thumb / 2};
+    script().mouse_down(tree, grab);
+    script().mouse_move(tree, {x, grab.y + span / 2});
+    script().pump();
+    EXPECT_EQ(capture(), tree);
+    EXPECT_NEAR(top_row(), last / 2, 1);
+    script().mouse_move(tree, {x + 300, grab.y + 1000}); // far outside: still dragging
+    script().pump();
+    EXPECT_EQ(top_row(), last);
+    script().mouse_move(tree, {x, -500});
+    script().pump();
+    EXPECT_EQ(top_row(), 0);
+    script().mouse_move(tree, {x, grab.y + span});
+    script().mouse_up(tree, {x, grab.y + span});
+    script().mouse_move(tree, {x, grab.y}); // released: moving does nothing
+    script().pump();
+    EXPECT_EQ(top_row(), last);
+    EXPECT_EQ(capture(), nullptr);
+    EXPECT_EQ(tree->selection(), 0u);
+}
+
+TEST_F(ScrollingTest, BarShowsOnlyWhileRowsOverflowAndThePositionFollowsTheRows) {
+    fill(5);
+    TreeItem group = items[4];
+    for (int i = 0; i < 40; ++i)
+        tree->insert(group, "Hijo" + std::to_string(i), 0, 0);
+    EXPECT_FALSE(bar_drawn());
+    script().wheel(tree, {50, 50}, -1);
+    script().pump();
+    EXPECT_EQ(top_row(), 0);
+    click({kWidth - 4, 4}); // the right edge is rows, not a bar
+    EXPECT_EQ(tree->selection(), items[0]);
+
+    tree->expand(group);
+    EXPECT_TRUE(bar_drawn());
+    script().wheel(tree, {50, 50}, -100);
+    script().pump();
+    EXPECT_EQ(tree->item_rect(tree->children_of(group).back()).bottom / row, page); // last row at the bottom
+    tree->expand(group, false); // fewer rows: back to the top, no bar
+    EXPECT_EQ(top_row(), 0);
+    EXPECT_FALSE(bar_drawn());
+}
+
+TEST_F(ScrollingTest, ClicksAndLabelEditingFollowTheScrolledRows) {
+    fill(60);
+    script().wheel(tree, {50, 50}, -2);
+    script().pump();
+    ASSERT_EQ(top_row(), 6);
+    click({tree->item_rect(items[8]).left + 2, 2 * row + row / 2});
+    EXPECT_EQ(tree->selection(), items[8]);
+    EXPECT_EQ(tree->hit_test({kWidth - 4, 2 * row + 2}).item, 0u); // on the bar
+
+    tree->set_text(items[8], std::string(40, 'W'));
+    ASSERT_TRUE(tree->edit_label(items[8]));
+    Rect editor = tree->edit_control()->rect();
+    EXPECT_EQ(editor.top, 2 * row);
+    EXPECT_LE(editor.right, kWidth - kBar);
+    script().wheel(tree, {50, 5 * row}, -1); // scrolling ends the edit
+    script().pump();
+    EXPECT_EQ(tree->editing(), 0u);
+    EXPECT_EQ(top_row(), 9);
+    tree->remove(items[40]); // removing a row elsewhere leaves the view where it was
+    EXPECT_EQ(top_row(), 9);
+}
+
+TEST_F(ScrollingTest, AShortTreeKeepsItsArrowsWithoutRoomForAThumb) {
+    tree->move(Rect::from_xywh(10, 10, kWidth, 30)); // arrows of 15 pixels, no track
+    fill(10);
+    const int x = kWidth - kBar / 2;
+    for (Point p : {Point{x, 25}, Point{x, 25}, Point{x, 3}}) {
+        click(p);
+        script().mouse_move(tree, {x, 200});
+        script().pump();
+    }
+    EXPECT_EQ(top_row(), 1);
+    EXPECT_EQ(capture(), nullptr);
+}
+
+// The combo box's list shows ten rows and scrolls the rest.
+TEST_F(ControlsTest, LongComboListsScrollByWheelArrowsThumbAndKeys) {
+    auto* combo = add<ComboBox>(ControlKind::ComboBox, 8, Rect::from_xywh(10, 10, 120, 22));
+    for (int i = 0; i < 25; ++i)
+        combo->add_item("Elemento" + std::to_string(i));
+    auto open = [&]() -> Window* {
+        script().advance_clock(1000);
+        script().click(combo, {5, 5});
+        script().pump();
+        return combo->is_dropped() ? top_level_windows().back() : nullptr;
+    };
+    auto choose_row = [&](Window* list, int r) { // a click on a visible row
+        script().mouse_move(list, {20, 1 + r * 16 + 8});
+        script().mouse_up(list, {20, 1 + r * 16 + 8});
+        script().pump();
+        return combo->selection();
+    };
+    Window* list = open();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->client_size().height, 10 * 16 + 2);
+    const int x = list->client_size().width - 1 - 8;
+    script().wheel(list, {20, 20}, -1);
+    script().pump();
+    EXPECT_EQ(choose_row(list, 0), 3);
+
+    list = open(); // the selection is on the first page: the list starts at the top
+    script().click(list, {x, 1 + 4});          // up arrow: already at the top
+    script().click(list, {x, 10 * 16 + 1 - 4}); // down arrow, twice
+    script().click(list, {x, 10 * 16 + 1 - 4});
+    script().pump();
+    EXPECT_TRUE(combo->is_dropped());
+    EXPECT_EQ(choose_row(list, 0), 2);
+
+    list = open();
+    script().mouse_down(list, {x, 1 + 16 + 2}); // the thumb, dragged to the bottom
+    script().mouse_move(list, {x, 400});
+    script().mouse_up(list, {x, 400});
+    script().pump();
+    EXPECT_EQ(choose_row(list, 9), 24);
+
+    list = open(); // the last item selected: its page is shown
+    EXPECT_EQ(choose_row(list, 0), 15);
+    list = open();
+    for (int i = 0; i < 12; ++i) // from 15 up to 3: keys keep it in view
+        script().press_key(vk::Up);
+    script().pump();
+    EXPECT_EQ(choose_row(list, 0), 3);
 }
 
 } // namespace

@@ -73,6 +73,8 @@ public:
     void mouse_move(Window* window, Point p, unsigned modifiers = 0);
     void click(Window* window, Point p, MouseButton button = MouseButton::Left);
     void double_click(Window* window, Point p);
+    // Turns the wheel: one event per notch, positive away from the user (up).
+    void wheel(Window* window, Point p, int notches, unsigned modifiers = 0);
     void key_down(int virtual_key, char32_t character = 0);
     void key_up(int virtual_key);
     void press_key(int virtual_key, char32_t character = 0); // down then up

@@ -40,6 +40,7 @@ enum class MessageKind : std::uint16_t {
     HScroll,       // code = ScrollCode, id = position (for thumb codes), source = trackbar
     EnterIdle,     // sent to the owner of a modal dialog or menu whose queue is empty; code = IdleKind, source = dialog
     Quit,          // id = exit code
+    MouseWheel,    // x, y client coordinates; code = notches, positive away from the user; modifiers
     User = 0x400,  // first code free for programs
 };
 

@@ -12,6 +12,8 @@ namespace platform {
 
 inline constexpr TreeItem kTreeRoot = 0;
 
+class VScrollBar;
+
 enum class TreeHit { Nowhere, OnIcon, OnLabel, OnIndent, OnButton, OnRight };
 
 struct TreeHitResult {
@@ -45,6 +47,7 @@ public:
     bool is_expanded(TreeItem item) const;
     bool select(TreeItem item); // notifies SelChanged
     TreeItem selection() const { return m_selection; }
+    TreeItem first_visible() const; // the item in the top row; 0 when empty
 
     TreeHitResult hit_test(Point client) const;
     Rect item_rect(TreeItem item) const; // the label's rectangle; empty when not visible
@@ -71,6 +74,13 @@ private:
     void visible_rows(std::vector<std::pair<Node*, int>>& rows) const;
     void erase_node(Node* n);
     void scroll_into_view(TreeItem item);
+    // Scrolling: a vertical bar at the right edge when the rows do not fit.
+    int full_rows() const;
+    int items_width(std::size_t rows) const; // client width left of the bar
+    void sync_bar();
+    void scroll_to(int row);
+    void bar_press(Message& m);
+    bool bar_message(Message& m); // true when the bar took it
     void mouse_down(Message& m, bool right);
     std::vector<std::unique_ptr<Node>> m_nodes; // owner of every node
     std::vector<Node*> m_roots;
@@ -81,7 +91,8 @@ private:
     std::unique_ptr<Bitmap> m_images;
     Size m_image_size{16, 16};
     Color m_transparent = colors::white;
-    int m_scroll = 0;
+    int m_scroll = 0; // first row shown
+    std::unique_ptr<VScrollBar> m_bar;
 };
 
 } // namespace platform

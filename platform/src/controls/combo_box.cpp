@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "platform/painter.h"
 #include "../window_system.h"
+#include "scroll_bar.h"
 
 namespace platform {
 
@@ -15,15 +16,24 @@ struct ComboAccess {
 namespace {
 
 constexpr int kRowHeight = 16;
+constexpr int kMaxRows = 10;  // taller lists scroll
+constexpr int kWheelRows = 3; // rows per notch of the wheel
 
+// The dropped list. It holds the input grab, so it sees every mouse event
+// (a held scroll bar part needs no capture) and every key while open.
 class ComboList : public Window, public InputGrab {
 public:
     ComboList(const WindowDesc& d, ComboBox* combo) : Window(d), m_combo(combo) {
         m_hot = combo->selection();
+        m_top = std::max(0, m_hot - rows_shown() + 1);
+        sync_bar();
     }
     bool mouse(Point screen, MouseAction action) override {
+        Point p = screen_to_client(screen);
+        if (bar_mouse(p, action))
+            return true;
         bool inside = screen_rect().contains(screen);
-        int row = inside ? (screen_to_client(screen).y - 1) / kRowHeight : -1;
+        int row = inside ? (p.y - 1) / kRowHeight + m_top : -1;
         if (inside && row != m_hot && row < m_combo->count()) {
             m_hot = row;
             invalidate();
@@ -39,6 +49,10 @@ public:
             return true;
         if (vk == vk::Down || vk == vk::Up) {
             m_hot = std::clamp(m_hot + (vk == vk::Down ? 1 : -1), 0, m_combo->count() - 1);
+            if (m_hot < m_top)
+                scroll_to(m_hot);
+            else if (m_hot >= m_top + rows_shown())
+                scroll_to(m_hot - rows_shown() + 1);
             invalidate();
         } else if (vk == vk::Return) {
             finish(m_hot);
@@ -50,11 +64,14 @@ public:
 
 protected:
     void paint(Bitmap& s) override {
+        sync_bar();
         Painter p(s);
         p.fill_rect(s.rect(), sys_colors::window);
         p.draw_rect(s.rect(), Pen{sys_colors::dark_shadow});
-        for (int i = 0; i < m_combo->count(); ++i) {
-            Rect r = Rect::from_xywh(1, 1 + i * kRowHeight, s.width() - 2, kRowHeight);
+        m_bar.paint(p);
+        p.set_clip(m_bar.content(inner()));
+        for (int i = m_top; i < std::min(m_combo->count(), m_top + rows_shown() + 1); ++i) {
+            Rect r = Rect::from_xywh(1, 1 + (i - m_top) * kRowHeight, s.width() - 2, kRowHeight);
             Color c = sys_colors::window_text;
             if (i == m_hot) {
                 p.fill_rect(r, sys_colors::selection);
@@ -65,6 +82,38 @@ protected:
     }
 
 private:
+    Rect inner() const { return client_rect().inflated(-1); }
+    int rows_shown() const { return std::max(1, (client_size().height - 2) / kRowHeight); }
+    void sync_bar() {
+        m_bar.set(inner(), m_combo->count(), rows_shown(), m_top);
+        m_top = m_bar.pos();
+    }
+    void scroll_to(int row) {
+        m_top = row;
+        sync_bar();
+        invalidate();
+    }
+    // The wheel anywhere while open, and presses on the bar until released.
+    bool bar_mouse(Point p, MouseAction action) {
+        if (action == MouseAction::WheelUp || action == MouseAction::WheelDown) {
+            scroll_to(m_top + (action == MouseAction::WheelUp ? -kWheelRows : kWheelRows));
+            return true;
+        }
+        sync_bar();
+        if (m_bar.pressed() != VScrollBar::Part::None) {
+            if (action == MouseAction::Move)
+                m_bar.drag(p);
+            else if (action == MouseAction::LeftUp)
+                m_bar.release();
+            scroll_to(m_bar.pos());
+            return true;
+        }
+        if (!m_bar.shown() || !m_bar.bar_rect().contains(p))
+            return false;
+        if (action == MouseAction::LeftDown && m_bar.press(p))
+            scroll_to(m_bar.pos());
+        return true;
+    }
     void finish(int row) {
         ws().set_grab(nullptr);
         ComboBox* combo = m_combo;
@@ -75,7 +124,9 @@ private:
         ComboAccess::closed(combo);
     }
     ComboBox* m_combo;
+    VScrollBar m_bar;
     int m_hot = -1;
+    int m_top = 0; // first row shown
 };
 
 } // namespace
@@ -124,7 +175,7 @@ void ComboBox::drop_down() {
         return;
     Rect r = screen_rect();
     WindowDesc d;
-    d.rect = Rect::from_xywh(r.left, r.bottom, r.width(), std::min(count(), 10) * kRowHeight + 2);
+    d.rect = Rect::from_xywh(r.left, r.bottom, r.width(), std::min(count(), kMaxRows) * kRowHeight + 2);
     d.style = StylePopup;
     d.parent = top_level();
     d.erase_background = false;

@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/painter.h"
 #include "../window_system.h"
+#include "scroll_bar.h"
 
 namespace platform {
 
@@ -23,10 +24,11 @@ struct TreeView::Node {
 
 namespace {
 constexpr int kIndent = 19;
+constexpr int kWheelRows = 3; // rows per notch of the wheel
 int row_height(Size image) { return std::max(image.height, Font::ui().line_height()) + 2; }
 } // namespace
 
-TreeView::TreeView(const WindowDesc& desc) : Window(desc) {}
+TreeView::TreeView(const WindowDesc& desc) : Window(desc), m_bar(std::make_unique<VScrollBar>()) {}
 TreeView::~TreeView() = default;
 
 void TreeView::set_images(const Bitmap& strip, Size image_size, Color transparent) {
@@ -34,6 +36,7 @@ void TreeView::set_images(const Bitmap& strip, Size image_size, Color transparen
     m_images->copy_from(strip);
     m_image_size = image_size;
     m_transparent = transparent;
+    sync_bar();
     invalidate();
 }
 
@@ -72,7 +75,6 @@ void TreeView::erase_node(Node* n) {
     list.erase(std::remove(list.begin(), list.end(), n), list.end());
     if (m_selection == n->id)
         m_selection = 0;
-    m_scroll = 0;
     TreeItem id = n->id;
     m_nodes.erase(std::find_if(m_nodes.begin(), m_nodes.end(), [id](auto& p) { return p->id == id; }));
 }
@@ -82,6 +84,7 @@ bool TreeView::remove(TreeItem item) {
     if (!n)
         return false;
     erase_node(n);
+    sync_bar(); // the rows below move up; the top row stays unless past the end
     invalidate();
     return true;
 }
@@ -89,6 +92,8 @@ bool TreeView::remove(TreeItem item) {
 void TreeView::clear() {
     for (Node* n : std::vector<Node*>(m_roots))
         erase_node(n);
+    m_scroll = 0;
+    sync_bar();
     invalidate();
 }
 
@@ -132,6 +137,9 @@ bool TreeView::expand(TreeItem item, bool expanded) {
         note.code = NotifyCode::ItemExpanded;
         note.item = item;
         notify_parent(note);
+        if (!is_window(this))
+            return true;
+        sync_bar();
         invalidate();
     }
     return true;
@@ -165,7 +173,7 @@ bool TreeView::select(TreeItem item) {
 void TreeView::scroll_into_view(TreeItem item) {
     std::vector<std::pair<Node*, int>> rows;
     visible_rows(rows);
-    int per_page = std::max(1, client_size().height / row_height(m_image_size));
+    int per_page = full_rows();
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].first->id == item) {
             if (int(i) < m_scroll)
@@ -173,7 +181,92 @@ void TreeView::scroll_into_view(TreeItem item) {
             else if (int(i) >= m_scroll + per_page)
                 m_scroll = int(i) - per_page + 1;
         }
-    m_scroll = std::clamp(m_scroll, 0, std::max(0, int(rows.size()) - 1));
+    sync_bar();
+}
+
+// Rows wholly inside the client area: a page.
+int TreeView::full_rows() const { return std::max(1, client_size().height / row_height(m_image_size)); }
+
+int TreeView::items_width(std::size_t rows) const {
+    int w = client_size().width;
+    return int(rows) > full_rows() ? std::max(0, w - VScrollBar::kWidth) : w;
+}
+
+// Brings the bar up to date with the rows and the size, and keeps the
+// position in range (the last page is full, never blank rows at the end).
+void TreeView::sync_bar() {
+    std::vector<std::pair<Node*, int>> rows;
+    visible_rows(rows);
+    m_bar->set(client_rect(), int(rows.size()), full_rows(), m_scroll);
+    m_scroll = m_bar->pos();
+}
+
+void TreeView::scroll_to(int row) {
+    int old = m_scroll;
+    m_scroll = row;
+    sync_bar();
+    if (m_scroll == old)
+        return;
+    invalidate();
+    // The editor would be left over the wrong row: the label is taken as typed.
+    if (m_editing)
+        end_label_edit(false);
+}
+
+// Arrows, track and thumb; the mouse is captured until the button goes up.
+void TreeView::bar_press(Message& m) {
+    sync_bar();
+    if (m_editing)
+        end_label_edit(false);
+    if (!is_window(this) || !m_bar->press(m.point()))
+        return;
+    scroll_to(m_bar->pos());
+    set_capture(this);
+    invalidate();
+}
+
+bool TreeView::bar_message(Message& m) {
+    switch (m.kind) {
+    case MessageKind::LeftDown:
+    case MessageKind::LeftDoubleClick:
+    case MessageKind::RightDown:
+    case MessageKind::RightUp:
+        sync_bar();
+        if (!m_bar->shown() || !m_bar->bar_rect().contains(m.point()))
+            return false;
+        if (m.kind == MessageKind::LeftDown || m.kind == MessageKind::LeftDoubleClick)
+            bar_press(m);
+        return true;
+    case MessageKind::MouseMove:
+        if (!m_bar->dragging() || capture() != this)
+            return false;
+        m_bar->drag(m.point());
+        scroll_to(m_bar->pos());
+        return true;
+    case MessageKind::LeftUp:
+    case MessageKind::CaptureChanged:
+        if (m_bar->pressed() == VScrollBar::Part::None)
+            return false;
+        m_bar->release();
+        if (m.kind == MessageKind::LeftUp && capture() == this)
+            release_capture();
+        invalidate();
+        return true;
+    case MessageKind::MouseWheel:
+        scroll_to(m_scroll - m.code * kWheelRows);
+        return true;
+    case MessageKind::Size:
+        sync_bar();
+        return false;
+    default:
+        return false;
+    }
+}
+
+TreeItem TreeView::first_visible() const {
+    std::vector<std::pair<Node*, int>> rows;
+    visible_rows(rows);
+    return m_scroll < int(rows.size()) ? rows[m_scroll].first->id : 0;
 }
 
 void TreeView::visible_rows(std::vector<std::pair<Node*, int>>& rows) const {
@@ -206,6 +299,8 @@ TreeHitResult TreeView::hit_test(Point p) const {
         return {};
     std::vector<std::pair<Node*, int>> rows;
     visible_rows(rows);
+    if (p.x >= items_width(rows.size()))
+        return {};
     int h = row_height(m_image_size);
     int row = p.y / h + m_scroll;
     if (row >= int(rows.size()))
@@ -231,7 +326,10 @@ bool TreeView::edit_label(TreeItem item) {
         return false;
     select(item);
     Rect r = item_rect(item);
+    std::vector<std::pair<Node*, int>> rows;
+    visible_rows(rows);
     r.right = std::max(r.right + 20, r.left + 60);
+    r.right = std::max(r.left + 1, std::min(r.right, items_width(rows.size())));
     ControlDesc d{ControlKind::Edit, 0, n->text, r, StyleBorder};
     m_editor = static_cast<Edit*>(create_control(this, d));
     m_editing = item;
@@ -296,6 +394,8 @@ void TreeView::mouse_down(Message& m, bool right) {
 }
 
 std::intptr_t TreeView::on_message(Message& m) {
+    if (bar_message(m))
+        return 0;
     switch (m.kind) {
     case MessageKind::LeftDown:
         mouse_down(m, false);
@@ -354,8 +454,11 @@ std::intptr_t TreeView::on_message(Message& m) {
 }
 
 void TreeView::paint(Bitmap& s) {
+    sync_bar();
     Painter p(s);
     p.fill_rect(s.rect(), sys_colors::window);
+    m_bar->paint(p, is_enabled());
+    p.set_clip(m_bar->content(s.rect()));
     std::vector<std::pair<Node*, int>> rows;
     visible_rows(rows);
     int h = row_height(m_image_size);
