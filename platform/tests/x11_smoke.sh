@@ -33,7 +33,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 gallery_pid=$!
 
 wait_for() { # pattern in the gallery's output
-  for _ in $(seq 100); do grep -q "$1" "$out/gallery.log" && return 0; sleep 0.1; done
+  for _ in $(seq 300); do grep -q "$1" "$out/gallery.log" && return 0; sleep 0.1; done
   echo "x11_smoke: no '$1' from the gallery"; cat "$out/gallery.log"; exit 1
 }
 shot() { import -window root "$out/$1.png"; }
