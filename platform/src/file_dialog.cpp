@@ -60,6 +60,7 @@ struct Browser {
 
     void fill(Dialog& d) {
         auto* tree = d.item_as<TreeView>(kList);
+        tree->set_lines(false);  // a flat list of names
         tree->clear();
         d.set_item_text(kFolder, folder.string());
         std::vector<std::pair<bool, std::string>> entries;

@@ -13,6 +13,7 @@ namespace platform {
 inline constexpr TreeItem kTreeRoot = 0;
 
 class VScrollBar;
+class Painter;
 
 enum class TreeHit { Nowhere, OnIcon, OnLabel, OnIndent, OnButton, OnRight };
 
@@ -48,6 +49,8 @@ public:
     bool select(TreeItem item); // notifies SelChanged
     TreeItem selection() const { return m_selection; }
     TreeItem first_visible() const; // the item in the top row; 0 when empty
+    // The dotted lines joining items (on by default); a flat list goes without.
+    void set_lines(bool shown);
 
     TreeHitResult hit_test(Point client) const;
     Rect item_rect(TreeItem item) const; // the label's rectangle; empty when not visible
@@ -73,6 +76,7 @@ private:
     Node* node(TreeItem item) const;
     void visible_rows(std::vector<std::pair<Node*, int>>& rows) const;
     void erase_node(Node* n);
+    void draw_lines(Painter& p, const Node* n, bool first_row, int x0, int y, int h) const;
     void scroll_into_view(TreeItem item);
     // Scrolling: a vertical bar at the right edge when the rows do not fit.
     int full_rows() const;
@@ -86,6 +90,7 @@ private:
     std::vector<Node*> m_roots;
     TreeItem m_next = 1;
     TreeItem m_selection = 0;
+    bool m_lines = true;
     TreeItem m_editing = 0;
     Edit* m_editor = nullptr;
     std::unique_ptr<Bitmap> m_images;

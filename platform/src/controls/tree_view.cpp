@@ -453,6 +453,31 @@ std::intptr_t TreeView::on_message(Message& m) {
     }
 }
 
+void TreeView::set_lines(bool shown) {
+    m_lines = shown;
+    invalidate();
+}
+
+// The dotted lines of one row: to the item, down to its next sibling, and
+// those of its ancestors that have siblings below.
+void TreeView::draw_lines(Painter& p, const Node* n, bool first_row, int x0, int y, int h) const {
+    Pen dotted{sys_colors::shadow, PenStyle::Dotted};
+    int cy = y + h / 2;
+    p.draw_line({x0 - kIndent / 2, cy}, {x0, cy}, dotted);
+    bool has_next = n->parent ? n->parent->children.back() != n : m_roots.back() != n;
+    p.draw_line({x0 - kIndent / 2, (first_row ? cy : y)}, {x0 - kIndent / 2, has_next ? y + h : cy}, dotted);
+    for (Node* a = n->parent; a; a = a->parent) {
+        bool more = a->parent ? a->parent->children.back() != a : m_roots.back() != a;
+        if (more) {
+            int depth = 0;
+            for (Node* b = a->parent; b; b = b->parent)
+                ++depth;
+            int lx = (depth + 1) * kIndent - kIndent / 2;
+            p.draw_line({lx, y}, {lx, y + h}, dotted);
+        }
+    }
+}
+
 void TreeView::paint(Bitmap& s) {
     sync_bar();
     Painter p(s);
@@ -463,7 +488,6 @@ void TreeView::paint(Bitmap& s) {
     visible_rows(rows);
     int h = row_height(m_image_size);
     const Font& f = Font::ui();
-    Pen dotted{sys_colors::shadow, PenStyle::Dotted};
     for (size_t i = m_scroll; i < rows.size(); ++i) {
         int y = int(i - m_scroll) * h;
         if (y > s.height())
@@ -471,19 +495,8 @@ void TreeView::paint(Bitmap& s) {
         auto [n, level] = rows[i];
         int x0 = (level + 1) * kIndent;
         int cy = y + h / 2;
-        p.draw_line({x0 - kIndent / 2, cy}, {x0, cy}, dotted);
-        bool has_next = n->parent ? n->parent->children.back() != n : m_roots.back() != n;
-        p.draw_line({x0 - kIndent / 2, (i == 0 ? cy : y)}, {x0 - kIndent / 2, has_next ? y + h : cy}, dotted);
-        for (Node* a = n->parent; a; a = a->parent) {
-            bool more = a->parent ? a->parent->children.back() != a : m_roots.back() != a;
-            if (more) {
-                int depth = 0;
-                for (Node* b = a->parent; b; b = b->parent)
-                    ++depth;
-                int lx = (depth + 1) * kIndent - kIndent / 2;
-                p.draw_line({lx, y}, {lx, y + h}, dotted);
-            }
-        }
+        if (m_lines)
+            draw_lines(p, n, i == 0, x0, y, h);
         if (!n->children.empty()) {
             Rect box = Rect::from_xywh(x0 - kIndent / 2 - 4, cy - 4, 9, 9);
             p.fill_rect(box, sys_colors::window);
