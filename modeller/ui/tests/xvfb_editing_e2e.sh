@@ -6,41 +6,15 @@
 # Usage: xvfb_editing_e2e.sh GELVO3D OUTDIR
 set -u
 app=$1 out=$2
-for tool in Xvfb xdotool import convert python3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool missing"; exit 77; }
-done
-[ -x "$app" ] || { echo "skipped: $app not built"; exit 77; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+. "$(dirname "$0")/xvfb_session.sh"
+require python3
 rm -rf "$out"/shot*.png "$out"/criatura.gvf "$out/desktop"
-
-display=""
-for n in $(seq 71 99); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-export DISPLAY=$display GELVO_NO_WAIT=1 GELVO_DESKTOP_ROOT="$out/desktop"
-unset GELVO_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
+start_xvfb
 # The file dialog opens in the working folder.
 cd "$out" || exit 1
-"$app" >"$out/app.log" 2>&1 &
-app_pid=$!
-for _ in $(seq 100); do
-  xdotool search --name "^Gelvo 3D$" >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 1
+start_modeller
 
 fail() { echo "FAIL: $*"; cat "$out/app.log"; exit 1; }
 move() { xdotool mousemove "$1" "$2"; sleep 0.3; }

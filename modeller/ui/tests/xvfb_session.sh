@@ -1,0 +1,42 @@
+# Shared by the modeller's Xvfb tests (sourced): a private X server, the
+# modeller started on it, and both stopped on exit. The caller sets $app
+# (the gelvo3d program) and $out (an absolute output folder) first.
+
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# Exits 77 (skipped) when a tool or the program is missing.
+require() {
+  for tool in Xvfb xdotool import convert "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool missing"; exit 77; }
+  done
+  [ -x "$app" ] || { echo "skipped: $app not built"; exit 77; }
+}
+
+# The server picks a free display itself, so tests may run side by side.
+start_xvfb() {
+  rm -f "$out/display"
+  Xvfb -displayfd 5 -screen 0 1280x900x24 -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+  [ -s "$out/display" ] || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$out/display")" GELVO_NO_WAIT=1 GELVO_DESKTOP_ROOT="$out/desktop"
+  unset GELVO_PLATFORM
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# Starts the modeller with the given arguments and waits for its window.
+start_modeller() {
+  "$app" "$@" >"$out/app.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do
+    xdotool search --name "^Gelvo 3D$" >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  sleep 1
+}
