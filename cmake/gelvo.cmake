@@ -34,18 +34,18 @@ endfunction()
 
 # gelvo_test(NAME name SOURCES a.cpp ... LIBS lib ...)
 # A GoogleTest executable registered with CTest; tests run from the build tree
-# with GELVO_SOURCE_DIR pointing at the source tree for fixtures.
+# with GELVO_SOURCE_DIR pointing at the source tree for fixtures, the headless
+# platform and a desktop root inside the build tree (test_environment.cpp).
 function(gelvo_test)
   if(NOT GELVO_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE GELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                 GELVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "GELVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GELVO_NO_WAIT=1;GELVO_PLATFORM=headless;GELVO_DESKTOP_ROOT=${PROJECT_BINARY_DIR}/test-desktop;GELVO_OPENER=")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # gelvo_fuzz_target(NAME name SOURCES a.cpp ... LIBS lib ...)

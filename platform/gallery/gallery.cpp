@@ -361,7 +361,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--report") == 0)
             g.report = true;
-    init("gallery");
+    if (!init("gallery"))
+        return 1;
     build();
     g.main->show(ShowState::Normal);
     set_focus(g.main->child_by_id(kName));

@@ -1,6 +1,7 @@
 // Start-up of the layer and the desktop's clock, screen and bell.
 #include "platform/desktop.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,7 +13,7 @@
 
 namespace platform {
 
-bool init(const std::string&) {
+bool init(const std::string& program_name) {
     auto& s = WindowSystem::instance();
     static bool starting = false;
     if (WindowSystem::started() || starting)
@@ -20,14 +21,23 @@ bool init(const std::string&) {
     starting = true;
     run_startup_tasks();
     const char* want = std::getenv("GELVO_PLATFORM");
+    const bool headless_wanted = want && std::strcmp(want, "headless") == 0;
     std::unique_ptr<Backend> b;
-    if (!want || std::strcmp(want, "headless") != 0)
+    if (!headless_wanted)
         b = make_x11_backend();
+    const bool display_missing = !b && !headless_wanted;
+    if (display_missing && !program_name.empty()) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "%s: can't open the display %s\n", program_name.c_str(),
+                     display && *display ? display : "(DISPLAY is not set)");
+    }
+    // The headless back-end stands in either way, so that callers that go on
+    // (e.g. to print their own advice) find a working layer.
     if (!b)
         b = make_headless_backend();
     s.set_backend(std::move(b));
     starting = false;
-    return true;
+    return !display_missing;
 }
 
 void shutdown() {

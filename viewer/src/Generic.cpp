@@ -363,12 +363,10 @@ int Viewer::run() {
 }
 
 int run_window_program(const std::string& command_line) {
-    // Without a display the layer would fall back to its test back-end,
-    // which has nobody to answer it.
-    const char* wanted = std::getenv("GELVO_PLATFORM");
-    const bool headless_wanted = wanted && std::string(wanted) == "headless";
-    if (!platform::init("meshpeek") || (platform::backend() == platform::BackendKind::Headless && !headless_wanted)) {
-        std::fprintf(stderr, "meshpeek: can't open the display (for a picture without one, use --snapshot)\n");
+    // Without a display the layer falls back to its test back-end, which has
+    // nobody to answer it.
+    if (!platform::init("meshpeek")) {
+        std::fprintf(stderr, "meshpeek: for a picture without a display, use --snapshot\n");
         platform::shutdown();
         return 1;
     }

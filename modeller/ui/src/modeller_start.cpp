@@ -1,4 +1,5 @@
 // Start-up of the frame: windows, controls, render target, program folder.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -258,7 +259,10 @@ int run_window(int argc, char** argv) {
         if (i > 1) command_line += ' ';
         command_line += argv[i];
     }
-    if (!platform::init("gelvo3d")) return 0;
+    if (!platform::init("gelvo3d")) {
+        std::fprintf(stderr, "gelvo3d: without a display, use gelvo3d --batch (gelvo3d --help lists its options)\n");
+        return 1;
+    }
     platform::sleep_ms(2000);
     int code = 0;
     {

@@ -11,8 +11,10 @@ namespace platform {
 enum class BackendKind { Headless, X11 };
 
 // Starts the layer: carries out pending start-up tasks, then opens the X display
-// (x11) or the in-memory desktop (headless, also when GELVO_PLATFORM=headless).
-// Safe to call twice. Returns false only when nothing could be started.
+// (x11), or the in-memory desktop when GELVO_PLATFORM=headless. When the display
+// cannot be opened otherwise, the headless desktop stands in, the reason is
+// printed (with the program's name, when given) and the result is false.
+// Safe to call twice.
 bool init(const std::string& program_name = "");
 void shutdown();
 BackendKind backend();

@@ -154,12 +154,11 @@ int main(int argc, char** argv) {
     }
     if (o.headless)
         setenv("GELVO_PLATFORM", "headless", 1);
-    platform::init("tshost");
-    const bool headless = platform::backend() == platform::BackendKind::Headless;
-    if (headless && !o.headless && !std::getenv("GELVO_PLATFORM")) {
-        std::cerr << "tshost: no display could be opened (use --headless for scripts)\n";
+    if (!platform::init("tshost")) {
+        std::cerr << "tshost: use --headless for scripts\n";
         return 4;
     }
+    const bool headless = platform::backend() == platform::BackendKind::Headless;
     auto& script = platform::headless::Script::get();
     if (headless)
         script.set_failure_handler([](const std::string& what) {
