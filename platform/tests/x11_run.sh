@@ -5,11 +5,9 @@
 set -u
 command -v Xvfb >/dev/null || { echo "x11_run: Xvfb missing, skipped"; exit 77; }
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
+xvfb_pid=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$display_file" /dev/null -screen 0 1024x768x24 -nolisten tcp) ||
+  { echo "x11_run: Xvfb did not start"; exit 1; }
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "x11_run: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
 unset GELVO_PLATFORM
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

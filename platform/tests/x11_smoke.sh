@@ -21,10 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A free display number, chosen by the server itself.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "x11_smoke: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+xvfb_pid=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
+           -screen 0 1024x768x24 -nolisten tcp) || { echo "x11_smoke: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$out/display")"
 unset GELVO_PLATFORM
 

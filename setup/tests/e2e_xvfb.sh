@@ -12,8 +12,8 @@ printf 'stand-in modeller\n' > "$out/gelvo3d"
 
 # The server picks a free display number and writes it to the file; it must
 # not reset when the installer, its last client, goes (the uninstaller follows).
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$out/display" >/dev/null 2>&1 &
-xvfb=$!
+xvfb=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" /dev/null -noreset -screen 0 1024x768x24) ||
+  { echo "Xvfb did not start"; exit 1; }
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$out/display")" GELVO_DESKTOP_ROOT="$desk" GELVO_NO_WAIT=1

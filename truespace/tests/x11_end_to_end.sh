@@ -11,8 +11,8 @@ for tool in Xvfb xdotool; do
 done
 rm -rf "$work" && mkdir -p "$work"
 # Xvfb picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$work/display" "$work/xvfb.log" \
+       -screen 0 1024x768x24 -nolisten tcp) || { echo "FAILED: Xvfb did not start"; exit 1; }
 tpid=
 cleanup() { [ -n "$tpid" ] && kill "$tpid" 2>/dev/null; kill "$xvfb" 2>/dev/null; }
 trap cleanup EXIT

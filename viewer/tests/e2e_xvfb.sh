@@ -11,9 +11,8 @@ rm -rf "$out/root" "$out"/*.png
 export GELVO_DESKTOP_ROOT="$out/root"
 unset GELVO_PLATFORM GELVO_NO_WAIT
 
-exec 3>"$out/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
+       -screen 0 1024x768x24 -nolisten tcp) || { echo "Xvfb did not start"; exit 1; }
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true

@@ -20,11 +20,8 @@ require() {
 
 # The server picks a free display itself, so tests may run side by side.
 start_xvfb() {
-  rm -f "$out/display"
-  Xvfb -displayfd 5 -screen 0 1280x900x24 -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-  [ -s "$out/display" ] || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+  xvfb_pid=$("$(dirname "${BASH_SOURCE[0]}")/../../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
+             -screen 0 1280x900x24 -nolisten tcp) || exit 1
   export DISPLAY=":$(head -n1 "$out/display")" GELVO_NO_WAIT=1 GELVO_DESKTOP_ROOT="$out/desktop"
   unset GELVO_PLATFORM
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
