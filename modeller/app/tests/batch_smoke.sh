@@ -41,6 +41,10 @@ for args in "--help" "--batch --help"; do
   grep -q -- '--snapshot OUT.png' "$out/help" || fail "$args text"
 done
 
+# Without a display the window program says what to use instead and fails.
+if env -u DISPLAY -u GELVO_PLATFORM "$exe" >/dev/null 2>"$out/nodisplay"; then fail "ran without a display"; fi
+grep -q -- '--batch' "$out/nodisplay" || fail "no advice without a display: $(cat "$out/nodisplay")"
+
 # Failures are reported as "caption: text" with a non-zero exit code.
 printf 'Gelvo 3D V.9.0 and more bytes' >"$out/newer.gvf"
 if "$exe" --batch "$out/newer.gvf" >/dev/null 2>"$out/err"; then fail "newer version accepted"; fi
