@@ -51,6 +51,7 @@ shot shot5_spline
 # Archivo > Guardar como..., type a name, Enter.
 click 33 31
 click 70 89
+wait_window "^Guardar como$" || fail "no save dialog"
 shot shot6_save_dialog
 xdotool type --delay 60 "criatura"
 xdotool key Return

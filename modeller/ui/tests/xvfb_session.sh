@@ -27,13 +27,20 @@ start_xvfb() {
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
+# Waits up to 20 s for a window whose title matches the pattern.
+wait_window() {
+  for _ in $(seq 100); do
+    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  echo "no window '$1'"
+  return 1
+}
+
 # Starts the modeller with the given arguments and waits for its window.
 start_modeller() {
   "$app" "$@" >"$out/app.log" 2>&1 &
   app_pid=$!
-  for _ in $(seq 100); do
-    xdotool search --name "^Gelvo 3D$" >/dev/null 2>&1 && break
-    sleep 0.2
-  done
+  wait_window "^Gelvo 3D$"
   sleep 1
 }
