@@ -1,5 +1,6 @@
 // The frame's fixed texts: main menu, status help, tooltips, tool prompts and
 // the dialog templates.
+#include <cstdio>
 #include <map>
 
 #include "gelvo/ui/ids.h"
@@ -179,5 +180,11 @@ platform::DialogTemplate about_dialog() {
 }
 
 std::string display_name(const char* cp1252) { return platform::utf8_from_cp1252(cp1252); }
+
+std::string format_number(const char* format, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
 
 }  // namespace gelvo::ui

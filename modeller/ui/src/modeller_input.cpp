@@ -10,21 +10,6 @@
 namespace gelvo::ui {
 namespace {
 
-std::string format(const char* f, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
-
-// Keeps the pointer inside the active pane's drawing rectangle during a drag.
-void confine(platform::Window* view, const Rect& d) {
-    platform::Point a = view->client_to_screen({d.left, d.top + 1});
-    platform::Point b = view->client_to_screen({d.right, d.bottom});
-    platform::clip_cursor(platform::Rect{a.x, a.y, b.x + 1, b.y + 1});
-}
-
-void release() { platform::clip_cursor(std::nullopt); }
-
 bool menu_has(const platform::Menu* m, int item) {
     if (!m) return false;
     for (const auto& it : m->items())
@@ -33,6 +18,16 @@ bool menu_has(const platform::Menu* m, int item) {
 }
 
 }  // namespace
+
+// Drags keep the cursor inside the active pane's drawing rectangle.
+void Modeller::confine_to_pane() {
+    const Rect& d = views.active_pane().drawing;
+    platform::Point a = view_window->client_to_screen({d.left, d.top + 1});
+    platform::Point b = view_window->client_to_screen({d.right, d.bottom});
+    platform::clip_cursor(platform::Rect{a.x, a.y, b.x + 1, b.y + 1});
+}
+
+void Modeller::release_pane() { platform::clip_cursor(std::nullopt); }
 
 std::intptr_t Modeller::handle(platform::Window& w, platform::Message& msg) {
     using K = platform::MessageKind;
@@ -197,8 +192,8 @@ void Modeller::on_view_mouse(platform::Message& msg) {
             rotate_by(p, m_prev.x, m_prev.y, x, y);
             set_projection(views);
             redraw_active();
-            status_text(1, format("H: %.1f", p.cam().rotation[kUser].x));
-            status_text(2, format("V: %.1f", p.cam().rotation[kUser].y));
+            status_text(1, format_number("H: %.1f", p.cam().rotation[kUser].x));
+            status_text(2, format_number("V: %.1f", p.cam().rotation[kUser].y));
             status_text(3, " ");
         } else if (interaction & RegionSelecting) {
             renderer.restore_image(&p.drawing);
@@ -211,9 +206,9 @@ void Modeller::on_view_mouse(platform::Message& msg) {
         } else if (!tool_mouse_move(x, y)) {
             Vec3 w;
             if (readout(views, x, y, w)) {
-                status_text(1, format("X: %.3f", w.x));
-                status_text(2, format("Y: %.3f", w.y));
-                status_text(3, format("Z: %.3f", w.z));
+                status_text(1, format_number("X: %.3f", w.x));
+                status_text(2, format_number("Y: %.3f", w.y));
+                status_text(3, format_number("Z: %.3f", w.z));
             }
         }
         m_prev = {x, y};
@@ -241,13 +236,13 @@ void Modeller::on_view_left_click(int x, int y) {
     }
     if (interaction & ViewPanning) {
         interaction &= ~ViewPanning;
-        release();
+        release_pane();
         redraw_all();
         return;
     }
     if (interaction & ViewRotating) {
         interaction &= ~ViewRotating;
-        release();
+        release_pane();
         reset_readout();
         redraw_all();
         return;
@@ -257,7 +252,7 @@ void Modeller::on_view_left_click(int x, int y) {
                    std::max(m_region_start.y, y)};
         if (r.width() < 2 || r.height() < 2) return;
         interaction &= ~RegionSelecting;
-        release();
+        release_pane();
         zoom_to_region(p, r);
         set_projection(views);
         redraw_active();
@@ -282,7 +277,7 @@ void Modeller::on_view_left_click(int x, int y) {
         break;
     default: return;
     }
-    confine(view_window, p.drawing);
+    confine_to_pane();
 }
 
 void Modeller::on_view_right_click(int x, int y) {
@@ -290,7 +285,7 @@ void Modeller::on_view_right_click(int x, int y) {
     if (interaction & ViewPanning) {
         cur_pan(p.cam()) = m_pan_memo;
         interaction &= ~ViewPanning;
-        release();
+        release_pane();
         set_projection(views);
         redraw_all();
         return;
@@ -298,7 +293,7 @@ void Modeller::on_view_right_click(int x, int y) {
     if (interaction & ViewRotating) {
         cancel_rotate(p, m_rotate_memo);
         interaction &= ~ViewRotating;
-        release();
+        release_pane();
         set_projection(views);
         reset_readout();
         redraw_all();
@@ -306,7 +301,7 @@ void Modeller::on_view_right_click(int x, int y) {
     }
     if (interaction & RegionSelecting) {
         interaction &= ~RegionSelecting;
-        release();
+        release_pane();
         renderer.restore_image(&p.drawing);
         present();
         return;
@@ -320,9 +315,9 @@ void Modeller::on_view_right_click(int x, int y) {
     set_projection(views);
     Vec3 w;
     if (readout(views, x, y, w)) {
-        status_text(1, format("X: %.3f", w.x));
-        status_text(2, format("Y: %.3f", w.y));
-        status_text(3, format("Z: %.3f", w.z));
+        status_text(1, format_number("X: %.3f", w.x));
+        status_text(2, format_number("Y: %.3f", w.y));
+        status_text(3, format_number("Z: %.3f", w.z));
     }
 }
 

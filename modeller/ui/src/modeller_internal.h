@@ -47,6 +47,9 @@ private:
 // Dispatches pending messages (bounded, never waits).
 void pump_messages();
 
+// One number through a printf format, for the status bar ("R: %.0f").
+std::string format_number(const char* format, double value);
+
 // Text of a Windows-1252 record name for display.
 std::string display_name(const char* cp1252);
 

@@ -26,20 +26,6 @@ constexpr const char* kMovePrompt =
 constexpr const char* kCubeMovePrompt =
     "Desplace el cursor para ajustar la nueva posición del cubo de delimitación. Clic-derecho para cancelar.";
 
-std::string fmt(const char* f, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
-
-void confine(platform::Window* view, const Rect& d) {
-    platform::Point a = view->client_to_screen({d.left, d.top + 1});
-    platform::Point b = view->client_to_screen({d.right, d.bottom});
-    platform::clip_cursor(platform::Rect{a.x, a.y, b.x + 1, b.y + 1});
-}
-
-void release() { platform::clip_cursor(std::nullopt); }
-
 // World units per pixel of the active pane.
 double units_per_pixel(const Pane& p) {
     int l = p.wide ? p.drawing.width() : p.drawing.height();
@@ -110,7 +96,7 @@ bool Modeller::point_left_click(int x, int y) {
     const Pane& p = views.active_pane();
     if (interaction & CubeCornerMoving) {
         interaction &= ~CubeCornerMoving;
-        release();
+        release_pane();
         if (scene.object_count) scene.scene_modified = 1;
         status_text(0, " ");
         redraw_all();
@@ -124,14 +110,14 @@ bool Modeller::point_left_click(int x, int y) {
         edit.point = corner;
         interaction |= CubeCornerMoving;
         m_prev = {x, y};
-        confine(view_window, p.drawing);
+        confine_to_pane();
         status_text(0, "Desplace el cursor para ajustar el tamaño del cubo de delimitación.");
         return true;
     }
     if (tool != ToolMoveControlPoint || scene.show_bounding_cube) return false;
     if (interaction & PointMoving) {
         interaction &= ~PointMoving;
-        release();
+        release_pane();
         rebuild_spline(*scene.object(uint32_t(edit.object)).spline);
         scene.scene_modified = 1;
         status_text(0, " ");
@@ -156,7 +142,7 @@ bool Modeller::point_left_click(int x, int y) {
     edit.position = b.control_points[uint32_t(hit)].position;
     interaction |= PointMoving;
     m_prev = {x, y};
-    confine(view_window, p.drawing);
+    confine_to_pane();
     status_text(0, "Desplace el cursor para ajustar la posición del punto de control. Clic-derecho para cancelar");
     renderer.redraw(scene, views, draw_options(), false, true, true);
     return true;
@@ -187,7 +173,7 @@ bool Modeller::point_mouse_move(int x, int y) {
 bool Modeller::point_right_click() {
     if (interaction & CubeCornerMoving) {
         interaction &= ~CubeCornerMoving;
-        release();
+        release_pane();
         scene.bounding_cube = edit.cube;
         redraw_all();
         return true;
@@ -195,7 +181,7 @@ bool Modeller::point_right_click() {
     if (tool != ToolMoveControlPoint || !(interaction & (SplineChosen | PointMoving))) return false;
     if (interaction & PointMoving) {
         interaction &= ~PointMoving;
-        release();
+        release_pane();
         GelsplineBody& b = *scene.object(uint32_t(edit.object)).spline;
         b.control_points[uint32_t(edit.point)].position = edit.position;
         sample_curve(b);
@@ -231,8 +217,6 @@ void Modeller::delete_object_command(int index) {
     redraw_all();
 }
 
-void Modeller::confine_to_pane() { confine(view_window, views.active_pane().drawing); }
-void Modeller::release_pane() { release(); }
 
 bool Modeller::tool_left_click(int x, int y) {
     Pane& p = views.active_pane();
@@ -240,7 +224,7 @@ bool Modeller::tool_left_click(int x, int y) {
     // Operations running: this click ends them.
     if (interaction & SphereRadius) {
         interaction &= ~SphereRadius;
-        release();
+        release_pane();
         SceneObject& o = scene.spare();
         o.sphere->radius = std::fabs(o.sphere->radius);
         edit.object = -1;
@@ -264,7 +248,7 @@ bool Modeller::tool_left_click(int x, int y) {
     }
     if (interaction & (RadiusDragging | ObjectMoving)) {
         interaction &= ~(RadiusDragging | ObjectMoving);
-        release();
+        release_pane();
         if (edit.object >= 0 && uint32_t(edit.object) < scene.object_count) {
             SceneObject& o = scene.object(uint32_t(edit.object));
             if (o.sphere) {
@@ -280,7 +264,7 @@ bool Modeller::tool_left_click(int x, int y) {
     }
     if (interaction & CubeMoving) {
         interaction &= ~CubeMoving;
-        release();
+        release_pane();
         if (scene.object_count) scene.scene_modified = 1;
         status_text(0, " ");
         redraw_all();
@@ -304,7 +288,7 @@ bool Modeller::tool_left_click(int x, int y) {
         edit.object = int(scene.object_count) - 1;
         interaction |= SphereRadius;
         m_prev = {x, y};
-        confine(view_window, p.drawing);
+        confine_to_pane();
         status_text(0, kSphereRadiusPrompt);
         status_text(1, "R: 0");
         status_text(2, " ");
@@ -320,7 +304,7 @@ bool Modeller::tool_left_click(int x, int y) {
             edit.cube = scene.bounding_cube;
             interaction |= CubeMoving;
             m_prev = {x, y};
-            confine(view_window, p.drawing);
+            confine_to_pane();
             status_text(0, kCubeMovePrompt);
             return true;
         }
@@ -330,12 +314,12 @@ bool Modeller::tool_left_click(int x, int y) {
         if (tool == ToolModifyRadius && !o.sphere) return true;  // Gelspline radii: not yet
         edit.object = hit;
         m_prev = {x, y};
-        confine(view_window, p.drawing);
+        confine_to_pane();
         if (tool == ToolModifyRadius) {
             edit.radius = o.sphere->radius;
             interaction |= RadiusDragging;
             status_text(0, kSphereRadiusPrompt);
-            status_text(1, fmt("R: %.0f", std::fabs(o.sphere->radius)));
+            status_text(1, format_number("R: %.0f", std::fabs(o.sphere->radius)));
             status_text(2, " ");
             status_text(3, " ");
         } else {
@@ -401,7 +385,7 @@ bool Modeller::tool_mouse_move(int x, int y) {
         GelsphereBody& b = *scene.object(uint32_t(edit.object)).sphere;
         b.radius += float((x - m_prev.x) * units_per_pixel(p));
         update_dragged_sphere(b);
-        status_text(1, fmt("R: %.0f", std::fabs(b.radius)));
+        status_text(1, format_number("R: %.0f", std::fabs(b.radius)));
         renderer.overlay_refresh(scene, views, draw_options(), false, 0);
         return true;
     }
@@ -443,7 +427,7 @@ bool Modeller::tool_right_click(int x, int y) {
     }
     if (interaction & SphereRadius) {
         interaction &= ~SphereRadius;
-        release();
+        release_pane();
         abandon_object(scene);
         if (scene.last_object_number) --scene.last_object_number;
         edit.object = -1;
@@ -454,7 +438,7 @@ bool Modeller::tool_right_click(int x, int y) {
     }
     if (interaction & RadiusDragging) {
         interaction &= ~RadiusDragging;
-        release();
+        release_pane();
         GelsphereBody& b = *scene.object(uint32_t(edit.object)).sphere;
         b.radius = edit.radius;
         update_gelsphere(b);
@@ -465,7 +449,7 @@ bool Modeller::tool_right_click(int x, int y) {
     }
     if (interaction & ObjectMoving) {
         interaction &= ~ObjectMoving;
-        release();
+        release_pane();
         SceneObject& o = scene.object(uint32_t(edit.object));
         translate_object(o, sub(edit.position, object_position(o)));
         edit.object = -1;
@@ -475,7 +459,7 @@ bool Modeller::tool_right_click(int x, int y) {
     }
     if (interaction & CubeMoving) {
         interaction &= ~CubeMoving;
-        release();
+        release_pane();
         scene.bounding_cube = edit.cube;
         redraw_all();
         return true;

@@ -21,12 +21,6 @@ const Message kSamplingMemory{
     "No hay suficiente memoria para crear el nuevo objeto 'gelspline'\nLibere memoria y vuelva a intentarlo.",
     "Falta de memoria", Icon::Warning};
 
-std::string fmt(const char* f, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
-
 gelvo::Vec3 world_at(const Views& views, int x, int y) {
     Vec3 w;
     readout(views, x, y, w);
@@ -79,7 +73,7 @@ bool Modeller::spline_left_click(int x, int y) {
     uint32_t last = last_control_sample(b);
     if (b.current_sample < last) {
         b.current_sample = std::min(b.current_sample + b.samples_per_segment, last);
-        status_text(1, fmt("R: %.0f", std::fabs(b.samples[b.current_sample].radius)));
+        status_text(1, format_number("R: %.0f", std::fabs(b.samples[b.current_sample].radius)));
         renderer.overlay_refresh(scene, views, draw_options(), false, 1);
         return true;
     }
@@ -147,7 +141,7 @@ bool Modeller::spline_mouse_move(int x, int y) {
     int l = p.wide ? p.drawing.width() : p.drawing.height();
     s.radius += float((x - m_prev.x) * 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(l, 1));
     build_rings(b);
-    status_text(1, fmt("R: %.0f", std::fabs(s.radius)));
+    status_text(1, format_number("R: %.0f", std::fabs(s.radius)));
     renderer.overlay_refresh(scene, views, draw_options(), false, 1);
     return true;
 }
@@ -195,7 +189,7 @@ bool Modeller::spline_radius_left_click(int x, int y) {
         m_prev = {x, y};
         confine_to_pane();
         status_text(0, "Desplace el cursor para ajustar el radio del objeto. Clic-derecho para cancelar.");
-        status_text(1, fmt("R: %.0f", std::fabs(edit.radius)));
+        status_text(1, format_number("R: %.0f", std::fabs(edit.radius)));
         status_text(2, " ");
         status_text(3, " ");
         renderer.redraw(scene, views, draw_options(), false, true, true);
@@ -220,7 +214,7 @@ bool Modeller::spline_radius_mouse_move(int x, int) {
     int l = p.wide ? p.drawing.width() : p.drawing.height();
     s.radius += float((x - m_prev.x) * 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(l, 1));
     build_rings(b);
-    status_text(1, fmt("R: %.0f", std::fabs(s.radius)));
+    status_text(1, format_number("R: %.0f", std::fabs(s.radius)));
     renderer.overlay_refresh(scene, views, draw_options(), false, 1);
     return true;
 }
