@@ -68,6 +68,10 @@ public:
 
     void top_level_destroyed(Window& w) override {
         ::Window x = xid(w);
+        if (m_captor && m_captor->top_level() == &w)
+            m_captor = nullptr;
+        if (m_confine_parent == x)
+            m_confine = m_confine_parent = None; // goes with its parent
         m_windows.erase(x);
         m_expected.erase(x);
         m_geometry_serial.erase(x);
@@ -189,17 +193,62 @@ public:
         XFlush(m_display);
     }
     void capture_changed(Window* w) override {
-        if (w) {
-            XGrabPointer(m_display, xid(*w->top_level()), False,
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
-                         None, CurrentTime);
-        } else {
-            XUngrabPointer(m_display, CurrentTime);
-        }
-        XFlush(m_display);
+        m_captor = w;
+        regrab();
+    }
+    void clip_changed(std::optional<Rect> clip) override {
+        m_clip = clip;
+        regrab();
     }
 
 private:
+    // The pointer grab serves both mouse capture and cursor clipping: the
+    // clip is an input-only child of the top-level that the grab confines
+    // the pointer to (it selects no events, so they reach the top-level).
+    void regrab() {
+        Window* top = m_captor ? m_captor->top_level() : nullptr;
+        if (!top && m_clip)
+            top = ws().active();
+        if (!top || !WindowSystem::native(*top)) {
+            hide_confine();
+            XUngrabPointer(m_display, CurrentTime);
+            XFlush(m_display);
+            return;
+        }
+        ::Window confine = None;
+        if (m_clip)
+            confine = show_confine(*top, *m_clip);
+        else
+            hide_confine();
+        XGrabPointer(m_display, xid(*top), False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, confine, None, CurrentTime);
+        XFlush(m_display);
+    }
+
+    ::Window show_confine(Window& top, Rect clip) {
+        ::Window parent = xid(top);
+        if (m_confine && m_confine_parent != parent) {
+            XDestroyWindow(m_display, m_confine);
+            m_confine = None;
+        }
+        Rect r = clip.translated(-top.rect().left, -top.rect().top);
+        if (!m_confine) {
+            XSetWindowAttributes a{};
+            m_confine = XCreateWindow(m_display, parent, r.left, r.top, std::max(1, r.width()),
+                                      std::max(1, r.height()), 0, 0, InputOnly, CopyFromParent, 0, &a);
+            m_confine_parent = parent;
+        } else {
+            XMoveResizeWindow(m_display, m_confine, r.left, r.top, std::max(1, r.width()), std::max(1, r.height()));
+        }
+        XMapWindow(m_display, m_confine);
+        return m_confine;
+    }
+
+    void hide_confine() {
+        if (m_confine)
+            XUnmapWindow(m_display, m_confine);
+    }
+
     bool window_manager_running() {
         Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", True);
         if (check == None)
@@ -449,6 +498,9 @@ private:
     Visual* m_visual = nullptr;
     int m_depth = 24;
     Atom m_delete = 0, m_protocols = 0, m_net_name = 0, m_utf8 = 0, m_net_icon = 0;
+    Window* m_captor = nullptr;
+    std::optional<Rect> m_clip;
+    ::Window m_confine = None, m_confine_parent = None;
     std::chrono::steady_clock::time_point m_start;
     std::map<::Window, Window*> m_windows;
     std::map<::Window, Rect> m_expected;

@@ -34,6 +34,10 @@ shot shot2_sphere
 
 click 250 56
 click 350 150            # three control points; the third by double click
+# While the Gelspline is being made the pointer cannot leave the Front pane.
+move 1200 850
+read -r px py < <(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+[ "$px" -le 540 ] && [ "$py" -le 470 ] || fail "the pointer left the pane during a drag: $px,$py"
 move 400 200
 click 430 260
 move 400 300
