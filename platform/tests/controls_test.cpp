@@ -339,6 +339,25 @@ TEST_F(ScrollingTest, WheelScrollsThreeRowsPerNotchAndStopsAtBothEnds) {
     EXPECT_TRUE(bar_drawn());
 }
 
+TEST_F(ScrollingTest, KeysMoveTheSelectionByRowPageAndToTheEnds) {
+    fill(60);
+    set_focus(tree);
+    tree->select(items[0]);
+    const int step = page - 1; // a page keeps one row of the last one in sight
+    struct Case { int key; int expected; };
+    const Case cases[] = {{vk::PageDown, step}, {vk::PageDown, 2 * step}, {vk::Up, 2 * step - 1},
+                          {vk::PageUp, step - 1}, {vk::End, 59}, {vk::PageDown, 59}, {vk::Down, 59},
+                          {vk::Home, 0}, {vk::PageUp, 0}, {vk::Up, 0}};
+    for (const Case& c : cases) {
+        script().press_key(c.key);
+        script().pump();
+        auto it = std::find(items.begin(), items.end(), tree->selection());
+        int at = int(it - items.begin());
+        EXPECT_EQ(at, c.expected) << "key " << c.key;
+        EXPECT_TRUE(at >= top_row() && at < top_row() + page) << "key " << c.key << " left the selection out of view";
+    }
+}
+
 TEST_F(ScrollingTest, ArrowsScrollARowTheTrackAPage) {
     fill(60);
     const int x = kWidth - kBar / 2;

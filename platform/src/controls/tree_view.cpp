@@ -430,10 +430,19 @@ std::intptr_t TreeView::on_message(Message& m) {
         visible_rows(rows);
         auto it = std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.first->id == m_selection; });
         int i = it == rows.end() ? -1 : int(it - rows.begin());
-        if (m.id == vk::Down && i + 1 < int(rows.size()))
-            select(rows[i + 1].first->id);
-        else if (m.id == vk::Up && i > 0)
-            select(rows[i - 1].first->id);
+        const int last = int(rows.size()) - 1, page = std::max(1, full_rows() - 1);
+        int to = -1;
+        switch (m.id) {
+        case vk::Down: to = std::min(i + 1, last); break;
+        case vk::Up: to = std::max(i - 1, 0); break;
+        case vk::PageDown: to = std::min(i + page, last); break;
+        case vk::PageUp: to = std::max(i - page, 0); break;
+        case vk::Home: to = 0; break;
+        case vk::End: to = last; break;
+        default: break;
+        }
+        if (to >= 0 && to <= last && to != i)
+            select(rows[size_t(to)].first->id);
         else if ((m.id == vk::Right || m.id == vk::Add) && m_selection)
             expand(m_selection, true);
         else if ((m.id == vk::Left || m.id == vk::Subtract) && m_selection)
