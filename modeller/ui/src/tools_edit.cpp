@@ -26,12 +26,6 @@ constexpr const char* kMovePrompt =
 constexpr const char* kCubeMovePrompt =
     "Desplace el cursor para ajustar la nueva posición del cubo de delimitación. Clic-derecho para cancelar.";
 
-// World units per pixel of the active pane.
-double units_per_pixel(const Pane& p) {
-    int l = p.wide ? p.drawing.width() : p.drawing.height();
-    return 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(l, 1);
-}
-
 SVec add(SVec a, SVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 SVec sub(SVec a, SVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 

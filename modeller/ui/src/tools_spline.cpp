@@ -131,18 +131,12 @@ void Modeller::tool_double_click(int x, int y) {
 bool Modeller::spline_mouse_move(int x, int y) {
     if (!(interaction & SplineCreating)) return false;
     GelsplineBody& b = *scene.spare().spline;
-    const Pane& p = views.active_pane();
     if (!b.setting_radii) {
         edit.rubber = world_at(views, x, y);
         renderer.overlay_refresh(scene, views, draw_options(), false, 1);
         return false;  // the readout shows the rubber band's end
     }
-    SplineSample& s = b.samples[b.current_sample];
-    int l = p.wide ? p.drawing.width() : p.drawing.height();
-    s.radius += float((x - m_prev.x) * 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(l, 1));
-    build_rings(b);
-    status_text(1, format_number("R: %.0f", std::fabs(s.radius)));
-    renderer.overlay_refresh(scene, views, draw_options(), false, 1);
+    drag_spline_radius(b, x);
     return true;
 }
 
@@ -206,16 +200,19 @@ bool Modeller::spline_radius_left_click(int x, int y) {
     return true;
 }
 
-bool Modeller::spline_radius_mouse_move(int x, int) {
-    if (!(interaction & RadiusDragging)) return false;
-    const Pane& p = views.active_pane();
-    GelsplineBody& b = *scene.object(uint32_t(edit.object)).spline;
+// The current sample's radius follows horizontal mouse motion.
+void Modeller::drag_spline_radius(GelsplineBody& b, int x) {
     SplineSample& s = b.samples[b.current_sample];
-    int l = p.wide ? p.drawing.width() : p.drawing.height();
-    s.radius += float((x - m_prev.x) * 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(l, 1));
+    s.radius += float((x - m_prev.x) * units_per_pixel(views.active_pane()));
     build_rings(b);
     status_text(1, format_number("R: %.0f", std::fabs(s.radius)));
     renderer.overlay_refresh(scene, views, draw_options(), false, 1);
+}
+
+bool Modeller::spline_radius_mouse_move(int x, int) {
+    if (!(interaction & RadiusDragging)) return false;
+    GelsplineBody& b = *scene.object(uint32_t(edit.object)).spline;
+    drag_spline_radius(b, x);
     return true;
 }
 

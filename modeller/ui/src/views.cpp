@@ -27,18 +27,17 @@ Mat4 rotation_of(const gelvo::Vec3& angles) {
     return m;
 }
 
-// Units per pixel along the pane's longer side as the camera sees it.
-double units_per_pixel(const Pane& p) {
-    int len = p.wide ? p.drawing.width() : p.drawing.height();
-    return 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(len, 1);
-}
-
 // An angle step in pixels: a jump of more than a turn is a glitch, not a drag.
 double rotate_step(int d) { return (d > 360 || d < -360) ? 0 : d; }
 
 float wrap_angle(float a) { return (a >= 360 || a <= -360) ? 0 : a; }
 
 }  // namespace
+
+double units_per_pixel(const Pane& p) {
+    int len = p.wide ? p.drawing.width() : p.drawing.height();
+    return 2.0 * p.cam().extent[p.cam().orientation] * p.aspect / std::max(len, 1);
+}
 
 const OrientationInfo& orientation_info(int o) { return kInfo[std::clamp(o, 0, kOrientationCount - 1)]; }
 

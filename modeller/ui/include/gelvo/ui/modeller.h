@@ -136,6 +136,7 @@ public:
     // ModifyRadius on a Gelspline: choose it, then drag one control point's radius.
     bool spline_radius_left_click(int x, int y);
     bool spline_radius_mouse_move(int x, int y);
+    void drag_spline_radius(GelsplineBody& b, int x);
     bool spline_radius_right_click();
     bool point_mouse_move(int x, int y);
     bool point_right_click();

@@ -84,6 +84,8 @@ void update_aspect(Pane& p);
 void compute_tripod(Pane& p);
 
 Projection projection_of(const Pane& p);
+// World units of one pixel of mouse motion in a pane (drags, radii).
+double units_per_pixel(const Pane& p);
 void set_projection(Views& v);  // of the active pane, stored in v.current
 // Window coordinates with the origin at the bottom left of the viewport.
 Vec3 unproject(const Projection& pr, double wx, double wy, double depth);
