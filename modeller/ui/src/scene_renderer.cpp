@@ -1,6 +1,7 @@
 #include "gelvo/ui/scene_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "object_drawing.h"
 #include "platform/blit.h"
@@ -53,6 +54,12 @@ void set_lit(bool on) {
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
     }
+}
+
+// The panes a redraw covers: the active one, or every pane on screen.
+std::pair<int, int> pane_range(const Views& views, bool active_only) {
+    if (active_only) return {views.active, views.active + 1};
+    return {views.first_drawn(), views.end_drawn()};
 }
 
 bool is_overlay_spline(const DrawOptions& opt, const SceneObject* o) {
@@ -141,12 +148,15 @@ void SceneRenderer::set_camera(const Views& views, int pane) {
     load(GL_MODELVIEW, pr.modelview);
 }
 
-void SceneRenderer::begin_pane(const Scene& scene, const Views& views, int pane, bool mesh_shown) {
-    const Rect& d = views.panes[pane].drawing;
+void SceneRenderer::clear_pane(const Rect& d, unsigned buffers) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1);
-    glClear(GL_DEPTH_BUFFER_BIT | (mesh_shown ? 0 : GL_COLOR_BUFFER_BIT));
+    glClear(buffers);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::begin_pane(const Scene& scene, const Views& views, int pane, bool mesh_shown) {
+    clear_pane(views.panes[pane].drawing, GL_DEPTH_BUFFER_BIT | (mesh_shown ? 0 : GL_COLOR_BUFFER_BIT));
     set_camera(views, pane);
     if (!mesh_shown && on_background) {
         on_background(scene, views, pane);
@@ -317,19 +327,9 @@ void SceneRenderer::draw_mesh_wire(const GeneratedMesh& m, const Pane& pane) {
 
 void SceneRenderer::draw_mesh(const Scene& scene, Views& views, bool active_only) {
     m_mesh->reset(&scene.mesh);
-    int first = active_only ? views.active : views.first_drawn();
-    int end = active_only ? views.active + 1 : views.end_drawn();
+    auto [first, end] = pane_range(views, active_only);
     for (int i = first; i < end; ++i) {
-        const Rect& d = views.panes[i].drawing;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        set_camera(views, i);
-        if (on_background) {
-            on_background(scene, views, i);
-            set_camera(views, i);
-        }
+        begin_pane(scene, views, i, false);  // the mesh goes over the background
         draw_mesh_in_pane(scene, views.panes[i]);
         set_lit(true);
     }
@@ -347,8 +347,7 @@ void SceneRenderer::redraw(const Scene& scene, Views& views, const DrawOptions& 
         draw_mesh(scene, views, active_only);
         if (!opt.show_mesh_always) return;
     }
-    int first = active_only ? views.active : views.first_drawn();
-    int end = active_only ? views.active + 1 : views.end_drawn();
+    auto [first, end] = pane_range(views, active_only);
     for (int i = first; i < end; ++i) {
         begin_pane(scene, views, i, mesh_shown);
         draw_objects(scene, views.panes[i], opt, skip_selected, false);
@@ -372,14 +371,9 @@ void SceneRenderer::overlay_refresh(const Scene& scene, Views& views, const Draw
     if (!valid()) return;
     m_target.make_current();
     restore_image(opt.view_drag ? &views.active_pane().drawing : nullptr);
-    int first = active_only ? views.active : views.first_drawn();
-    int end = active_only ? views.active + 1 : views.end_drawn();
+    auto [first, end] = pane_range(views, active_only);
     for (int i = first; i < end; ++i) {
-        const Rect& d = views.panes[i].drawing;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
+        clear_pane(views.panes[i].drawing, GL_DEPTH_BUFFER_BIT);
         set_camera(views, i);
         if (opt.selected) draw_objects(scene, views.panes[i], opt, false, true);
         if (phase == 1) draw_spline_overlay(opt);

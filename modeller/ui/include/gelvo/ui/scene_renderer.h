@@ -66,6 +66,7 @@ public:
 
 private:
     struct MeshArrays;
+    void clear_pane(const Rect& drawing, unsigned gl_buffers);  // depth and/or colour bits
     void begin_pane(const Scene& scene, const Views& views, int pane, bool mesh_shown);
     void set_camera(const Views& views, int pane);
     void draw_objects(const Scene& scene, const Pane& pane, const DrawOptions& opt, bool skip_selected,
