@@ -7,16 +7,13 @@
 #include <memory>
 #include <strings.h>
 
+#include "file.h"
+
 namespace setup {
 
 namespace {
 
 constexpr std::uint32_t kMaxNameLength = 255;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool read_at(std::FILE* f, std::uint64_t pos, void* out, std::size_t n) {
     if (std::fseek(f, static_cast<long>(pos), SEEK_SET) != 0)

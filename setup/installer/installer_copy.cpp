@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 
+#include "../common/file.h"
 #include "../common/texts.h"
 #include "installer_dialogs.h"
 #include "installer_impl.h"
@@ -19,11 +20,6 @@ using namespace platform;
 namespace {
 
 constexpr std::size_t kBlock = 50;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The programs of the archive must be runnable once installed.
 bool is_program(const std::string& path) {

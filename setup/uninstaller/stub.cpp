@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../common/archive.h"
+#include "../common/file.h"
 #include "../common/install_location.h"
 #include "../common/texts.h"
 #include "platform/desktop.h"
@@ -31,11 +32,6 @@ using namespace platform;
 namespace {
 
 constexpr std::size_t kBlock = 100;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void damaged() {
     message_box(nullptr, text::kUninstallDamaged, text::kError, Buttons::Ok, Icon::Error);
