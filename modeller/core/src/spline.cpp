@@ -2,6 +2,7 @@
 // points' radii, end caps, display rings and boxes; Gelsphere display points.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gelvo/alloc.h"
 #include "gelvo/field.h"
@@ -82,16 +83,61 @@ void end_cap(std::vector<SplineSample>& s, uint32_t end, uint32_t inner, uint32_
     }
 }
 
-// Two unit vectors perpendicular to `axis` (any orientation will do).
-void ring_basis(D3 axis, D3& u, D3& v) {
-    const double len = length(axis);
-    if (len == 0) axis = {0, 0, 1};
-    else axis = {axis.x / len, axis.y / len, axis.z / len};
-    D3 ref = std::fabs(axis.x) < 0.9 ? D3{1, 0, 0} : D3{0, 1, 0};
-    u = {axis.y * ref.z - axis.z * ref.y, axis.z * ref.x - axis.x * ref.z, axis.x * ref.y - axis.y * ref.x};
-    const double lu = length(u);
-    u = {u.x / lu, u.y / lu, u.z / lu};
-    v = {axis.y * u.z - axis.z * u.y, axis.z * u.x - axis.x * u.z, axis.x * u.y - axis.y * u.x};
+D3 cross(D3 a, D3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double dot(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+D3 unit(D3 v) {
+    const double len = length(v);
+    return len > 0 ? D3{v.x / len, v.y / len, v.z / len} : D3{0, 0, 0};
+}
+
+// A unit vector perpendicular to the unit vector `axis`: the start of the
+// first ring.
+D3 first_reference(D3 axis) {
+    const D3 ref = std::fabs(axis.x) < 0.9 ? D3{1, 0, 0} : D3{0, 1, 0};
+    return unit(cross(axis, ref));
+}
+
+// Parallel transport: `u` (perpendicular to `from`) turned by the rotation
+// that takes the unit vector `from` to `to`, so consecutive rings never twist
+// about the curve.
+D3 transport(D3 u, D3 from, D3 to) {
+    const D3 k = cross(from, to);
+    const double s = length(k), c = dot(from, to);
+    if (s > 1e-12) {
+        const D3 a = {k.x / s, k.y / s, k.z / s}, au = cross(a, u);
+        const double along = dot(a, u) * (1 - c);
+        u = {u.x * c + au.x * s + a.x * along, u.y * c + au.y * s + a.y * along, u.z * c + au.z * s + a.z * along};
+    }
+    // Rounding: back into the ring's plane.
+    const double off = dot(u, to);
+    const D3 p = unit({u.x - off * to.x, u.y - off * to.y, u.z - off * to.z});
+    return length(p) > 0 ? p : first_reference(to);
+}
+
+// Axis direction of every sample: towards the next sample (the last one away
+// from the one before). A sample on top of its neighbour takes the nearest
+// direction there is; a curve with no length at all looks along z.
+std::vector<D3> sample_axes(const GelsplineBody& body) {
+    const uint32_t count = body.sample_count;
+    std::vector<D3> axes(count, D3{0, 0, 0});
+    for (uint32_t i = 0; i < count && count > 1; ++i) {
+        const D3 c = d3(body.samples[i].centre);
+        const D3 o = d3(body.samples[i + 1 < count ? i + 1 : i - 1].centre);
+        axes[i] = unit(i + 1 < count ? D3{o.x - c.x, o.y - c.y, o.z - c.z} : D3{c.x - o.x, c.y - o.y, c.z - o.z});
+    }
+    // Fill the gaps forwards, then the leading ones backwards.
+    D3 last{0, 0, 0};
+    for (D3& a : axes) {
+        if (length(a) > 0) last = a;
+        else a = last;
+    }
+    for (uint32_t i = count; i-- > 0;) {
+        if (length(axes[i]) > 0) last = axes[i];
+        else axes[i] = last;
+    }
+    for (D3& a : axes)
+        if (length(a) == 0) a = {0, 0, 1};
+    return axes;
 }
 
 }  // namespace
@@ -145,14 +191,13 @@ void build_radii_and_caps(GelsplineBody& body) {
 
 void build_rings(GelsplineBody& body) {
     const uint32_t count = body.sample_count;
+    if (count == 0) return;
+    const std::vector<D3> axes = sample_axes(body);
+    D3 u = first_reference(axes[0]);
     for (uint32_t i = 0; i < count; ++i) {
         SplineSample& s = body.samples[i];
-        const D3 c = d3(s.centre);
-        const D3 other = d3(body.samples[i + 1 < count ? i + 1 : i - 1].centre);
-        D3 axis = i + 1 < count ? D3{other.x - c.x, other.y - c.y, other.z - c.z}
-                                : D3{c.x - other.x, c.y - other.y, c.z - other.z};
-        D3 u, v;
-        ring_basis(axis, u, v);
+        if (i > 0) u = transport(u, axes[i - 1], axes[i]);
+        const D3 c = d3(s.centre), v = cross(axes[i], u);
         for (int k = 0; k < kRingPoints; ++k) {
             const double a = k * 0.5235988;
             const double ox = s.radius * (std::cos(a) * u.x + std::sin(a) * v.x),
@@ -165,10 +210,9 @@ void build_rings(GelsplineBody& body) {
             s.normals[k] = f3(d.x / div, d.y / div, d.z / div);
         }
         if (i == 0 || i + 1 == count) {
-            const double len = length(axis);
             // The tube's end carries its axis direction, pointing outwards.
             const double sign = i == 0 ? -1.0 : 1.0;
-            if (len > 0) s.normals[0] = f3(sign * axis.x / len, sign * axis.y / len, sign * axis.z / len);
+            s.normals[0] = f3(sign * axes[i].x, sign * axes[i].y, sign * axes[i].z);
         }
     }
 }

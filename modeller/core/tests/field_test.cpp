@@ -2,7 +2,10 @@
 // Gelspline curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "gelvo/mirror.h"
 
 #include "scene_fixtures.h"
 
@@ -145,6 +148,47 @@ TEST(Spline, FieldOnTheTubeAndBoxBoundary) {
     const float edge = b.field_box.y_max;
     EXPECT_GT(gelspline_contribution(b, 50, edge, 0), 0.0);
     EXPECT_EQ(gelspline_contribution(b, 50, std::nextafter(edge, 1e9f), 0), 0.0);
+}
+
+double angle_between(Vec3 a, Vec3 b) {
+    const double la = std::hypot(a.x, a.y, a.z), lb = std::hypot(b.x, b.y, b.z);
+    const double c = (double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z) / (la * lb);
+    return std::acos(std::clamp(c, -1.0, 1.0));
+}
+Vec3 minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Each ring starts where the one before it started, carried along the curve:
+// from ring to ring the start turns no more than the curve does, so the tube
+// never twists (also in a mirrored copy, whose rings are built anew).
+TEST(Spline, RingsAreCarriedAlongTheCurveWithoutTwist) {
+    const std::vector<std::vector<Vec3>> curves = {
+        {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}},                                     // turns through x = 0.9
+        {{0, 0, 0}, {100, 10, 0}, {100, 100, 20}, {0, 120, 100}, {-50, 0, 100}},  // winds in space
+        {{0, 0, 0}, {0, 0, 100}, {0, 0, 100}, {100, 0, 100}},                       // repeated point
+    };
+    for (const auto& points : curves) {
+        Scene scene;
+        RecordingReporter reporter;
+        SceneObject& o = add_spline(scene, points, std::vector<float>(points.size(), 10));
+        for (int pass = 0; pass < 2; ++pass) {
+            const GelsplineBody& b = pass == 0 ? *o.spline : *scene.object(1).spline;
+            for (uint32_t i = 0; i + 2 < b.sample_count; ++i) {
+                const SplineSample &s = b.samples[i], &n = b.samples[i + 1], &nn = b.samples[i + 2];
+                const Vec3 along = minus(n.centre, s.centre), next = minus(nn.centre, n.centre);
+                if (s.radius <= 0 || n.radius <= 0 || along == Vec3{} || next == Vec3{}) continue;
+                const double curve_turn = angle_between(along, next);
+                const double ring_turn = angle_between(minus(s.ring[0], s.centre), minus(n.ring[0], n.centre));
+                EXPECT_LE(ring_turn, curve_turn + 1e-3)
+                    << "curve of " << points.size() << " points, copy " << pass << ", sample " << i;
+                // Still a circle about the curve.
+                EXPECT_NEAR(std::hypot(n.ring[3].x - n.centre.x, n.ring[3].y - n.centre.y, n.ring[3].z - n.centre.z),
+                            n.radius, 1e-3);
+            }
+            if (pass == 0) {
+                ASSERT_NE(mirror_object(scene, o, MirrorSide::Right, {true, true, true}, reporter), nullptr);
+            }
+        }
+    }
 }
 
 }  // namespace
