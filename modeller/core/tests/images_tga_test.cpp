@@ -117,6 +117,7 @@ TEST(TgaDecoder, RefusesWhatItDoesNotRead) {
         {"type 0", make([](Tga &t) { t.type = 0; }), PictureStatus::Unsupported},
         {"40 bits per pixel", make([](Tga &t) { t.depth = 40; }), PictureStatus::Unsupported},
         {"0 bits per pixel", make([](Tga &t) { t.depth = 0; }), PictureStatus::Unsupported},
+        {"7 bits per pixel", make([](Tga &t) { t.depth = 7; }), PictureStatus::Unsupported},
         {"colour map with 24-bit pixels", make([](Tga &t) {
              t.map_length = 1, t.map_bits = 24, t.map = {1, 2, 3};
          }),

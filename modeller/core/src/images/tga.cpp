@@ -165,8 +165,10 @@ PictureStatus check_format(const TgaHeader &h) {
     bool known = false;
     for (int t : kTypes)
         known = known || h.image_type == t;
-    unsigned bpp = bytes_for(h.depth);
-    if (!known || bpp < 1 || bpp > 4)
+    // The whole bytes of the depth must be 1 to 4; a 15-bit pixel is still
+    // stored in two bytes.
+    const unsigned whole = h.depth / 8u, bpp = bytes_for(h.depth);
+    if (!known || whole < 1 || whole > 4 || bpp > 4)
         return PictureStatus::Unsupported;
     if (h.width < 2 || h.height < 2)
         return PictureStatus::TooSmall;
