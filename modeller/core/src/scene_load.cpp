@@ -2,6 +2,7 @@
 // file is checked against the bytes that are really there before anything is
 // allocated for it; a damaged file gives the read-error or not-a-scene message
 // and keeps what was read completely.
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,16 @@ void read_view(ByteReader& in, ViewSettings& view, int index, SlotExtra (&extra)
     // Values the program indexes with must be in range.
     if (view.display_mode < kWire || view.display_mode > kSmooth) view.display_mode = defaults.display_mode;
     if (view.orientation >= kOrientationCount) view.orientation = defaults.orientation;
+    // A camera that cannot be drawn with (no extent, not a number) starts over.
+    for (int o = 0; o < kOrientationCount; ++o) {
+        const Vec3 &p = view.pan[o], &r = view.rotation[o];
+        const bool finite = std::isfinite(p.x + p.y + p.z) && std::isfinite(r.x + r.y + r.z);
+        if (!finite || !std::isfinite(view.extent[o]) || view.extent[o] <= 0) {
+            view.pan[o] = defaults.pan[o];
+            view.rotation[o] = defaults.rotation[o];
+            view.extent[o] = defaults.extent[o];
+        }
+    }
 }
 
 // Version 1.0 fusion types map onto the harder ones.
@@ -278,8 +289,12 @@ LoadResult load_scene_bytes(Scene& scene, const unsigned char* data, size_t size
     const uint32_t object_count = in.u32();
     const uint32_t group_count = in.u32();
     SlotExtra extra[kViewCount][kOrientationCount];
-    for (int v = 0; v < kViewCount; ++v) read_view(in, scene.views[v], v, extra[v]);
+    // The views change only when all four records were there: a short file
+    // keeps the cameras the user had.
+    auto views = scene.views;
+    for (int v = 0; v < kViewCount; ++v) read_view(in, views[v], v, extra[v]);
     if (!in.ok()) return object_failure(scene, Status::ReadError, reporter);
+    scene.views = std::move(views);
 
     Loader loader(scene, in, v1, progress);
     if (Status s = loader.read_objects(object_count); s != Status::Ok) return object_failure(scene, s, reporter);

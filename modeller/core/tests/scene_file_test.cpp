@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -265,6 +266,44 @@ TEST_F(SceneFile, DamagedRecordsGiveTheirMessage) {
         EXPECT_EQ(scene.object_count, c.objects_kept) << c.what;
         EXPECT_EQ(reporter.shown.size(), 1u) << c.what;
     }
+}
+
+TEST_F(SceneFile, ShortFileKeepsTheViewsTheUserHad) {
+    Scene user;
+    user.views[1].orientation = kTop;
+    user.views[1].extent[kTop] = 125;
+    user.views[3].pan[kUser] = {1, 2, 3};
+    FileBuilder file;
+    file.header(kSceneMagic2, 0, 0);
+    // Cut in the reserved block, in the counts, and inside each view record.
+    for (size_t size : {100, 472, 478 + 100, 478 + 2440 + 2000, 478 + 3 * 2440 + 1}) {
+        Scene scene;
+        scene.views = user.views;
+        RecordingReporter reporter;
+        const std::vector<uint8_t> cut(file.bytes.begin(), file.bytes.begin() + long(size));
+        EXPECT_EQ(load(scene, cut, reporter), LoadResult::ReadError) << size;
+        for (int v = 0; v < kViewCount; ++v) {
+            EXPECT_EQ(scene.views[v].orientation, user.views[v].orientation) << size;
+            EXPECT_EQ(scene.views[v].extent, user.views[v].extent) << size;
+            EXPECT_EQ(scene.views[v].pan, user.views[v].pan) << size;
+            EXPECT_STREQ(scene.views[v].label, user.views[v].label) << size;
+        }
+    }
+}
+
+TEST_F(SceneFile, ViewRecordsThatCannotBeDrawnWithStartOver) {
+    FileBuilder file;
+    file.header(kSceneMagic2, 0, 0);  // every extent 0
+    const size_t pan_x = 478 + 4;     // view 1, Front pan x
+    const float nan = std::nanf("");
+    std::memcpy(file.bytes.data() + pan_x, &nan, 4);
+    Scene scene;
+    RecordingReporter reporter;
+    ASSERT_EQ(load(scene, file.bytes, reporter), LoadResult::Loaded);
+    const ViewSettings defaults = default_view(0);
+    EXPECT_EQ(scene.views[0].pan, defaults.pan);
+    EXPECT_EQ(scene.views[0].extent, defaults.extent);
+    EXPECT_EQ(scene.views[3].orientation, uint32_t(kUser));  // what was readable stays
 }
 
 TEST_F(SceneFile, GroupClaimingMoreMembersThanThereAreIsAReadError) {
