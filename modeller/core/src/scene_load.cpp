@@ -167,10 +167,12 @@ private:
         body.sign = m_in.u32();
         body.fusion = m_in.u32();
         if (m_v1) convert_v1_fusion(body.fusion, body.strength);
-        // A completed curve has at least 3 control points and (m-1)·N + 6 samples.
+        // Counts the rest of the file cannot hold are a short read; counts
+        // that disagree with each other a damaged record. A completed curve
+        // has at least 3 control points and (m-1)·N + 6 samples.
+        if (m_in.remaining() / 12 < m || (m_in.remaining() - size_t(m) * 12) / 16 < n) return Status::ReadError;
         const uint64_t expected = uint64_t(m > 0 ? m - 1 : 0) * body.samples_per_segment + 2 * kEndCapSamples;
         if (m < 3 || body.samples_per_segment == 0 || n != expected) return Status::Corrupt;
-        if (m_in.remaining() / 12 < m || (m_in.remaining() - size_t(m) * 12) / 16 < n) return Status::ReadError;
         if (!try_resize(body.control_points, m) || !allocate_spline_arrays(body)) return Status::OutOfMemory;
         for (ControlPoint& p : body.control_points) read_vec3(m_in, p.position);
         for (uint32_t i = 0; i < n; ++i) {

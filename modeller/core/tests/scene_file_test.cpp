@@ -58,6 +58,8 @@ struct FileBuilder {
         u32(2), text("Tubo", 25), u32(2), u32(0);
         u32(per_segment), u32(samples), u32(points), f32(1), u32(kSignPositive), u32(kFusionBlanda);
     }
+    // Room for the control points and samples of a Gelspline body.
+    void zeros(uint32_t points, uint32_t samples) { bytes.insert(bytes.end(), points * 12 + samples * 16, 0); }
     void group(uint32_t number, std::vector<uint32_t> members, uint32_t claimed = ~0u) {
         for (int k = 0; k < 6; ++k) f32(0);
         u32(claimed == ~0u ? uint32_t(members.size()) : claimed), u32(number), text("Grupo", 25);
@@ -244,10 +246,15 @@ TEST_F(SceneFile, DamagedRecordsGiveTheirMessage) {
         uint32_t objects_kept;
     };
     const Case cases[] = {
-        {"spline sample count off", [](FileBuilder& f) { f.spline_header(6, 17, 3); }, LoadResult::NotASceneFile, 1},
-        {"two control points", [](FileBuilder& f) { f.spline_header(6, 12, 2); }, LoadResult::NotASceneFile, 1},
-        {"no samples per segment", [](FileBuilder& f) { f.spline_header(0, 6, 3); }, LoadResult::NotASceneFile, 1},
+        {"spline sample count off", [](FileBuilder& f) { f.spline_header(6, 17, 3), f.zeros(3, 17); },
+         LoadResult::NotASceneFile, 1},
+        {"two control points", [](FileBuilder& f) { f.spline_header(6, 12, 2), f.zeros(2, 12); },
+         LoadResult::NotASceneFile, 1},
+        {"no samples per segment", [](FileBuilder& f) { f.spline_header(0, 6, 3), f.zeros(3, 6); },
+         LoadResult::NotASceneFile, 1},
         {"many samples, little data", [](FileBuilder& f) { f.spline_header(0x10000000, 0x20000006, 3); },
+         LoadResult::ReadError, 1},
+        {"more samples than the file holds", [](FileBuilder& f) { f.spline_header(6, 0xFFFFFFF0u, 3), f.zeros(3, 18); },
          LoadResult::ReadError, 1},
         {"many control points, little data", [](FileBuilder& f) { f.spline_header(1, 0x40000005, 0x40000000); },
          LoadResult::ReadError, 1},
