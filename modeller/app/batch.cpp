@@ -1,6 +1,7 @@
 // Batch mode: option table, then load, mesh, smooth, field queries, output.
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,7 @@ bool parse_number(const char* text, double& out) {
 struct Option {
     const char* name;
     int arguments;
+    const char* argument_names;  // shown in the usage after the name
     const char* help;
     // Stores the option's arguments; returns an error text, or "" when fine.
     std::function<std::string(BatchOptions&, char**)> apply;
@@ -42,7 +44,7 @@ struct Option {
 
 const std::vector<Option>& option_table() {
     static const std::vector<Option> table = {
-        {"--resolution", 1, "R    cells across the shortest side, 6 to 512 (default 6)",
+        {"--resolution", 1, "R", "cells across the shortest side, 6 to 512 (default 6)",
          [](BatchOptions& o, char** a) -> std::string {
              double r;
              if (!parse_number(a[0], r) || r < kMinResolution || r > kMaxResolution)
@@ -50,12 +52,12 @@ const std::vector<Option>& option_table() {
              o.resolution = float(r);
              return "";
          }},
-        {"--bounding-cube", 0, "      mesh inside the bounding cube instead of the scene's box",
+        {"--bounding-cube", 0, "", "mesh inside the bounding cube instead of the scene's box",
          [](BatchOptions& o, char**) -> std::string {
              o.bounding_cube = true;
              return "";
          }},
-        {"--smooth", 1, "N        smoothing passes after meshing",
+        {"--smooth", 1, "N", "smoothing passes after meshing",
          [](BatchOptions& o, char** a) -> std::string {
              double n;
              if (!parse_number(a[0], n) || n < 0 || n > 1000 || n != std::floor(n))
@@ -63,29 +65,29 @@ const std::vector<Option>& option_table() {
              o.smooth_passes = int(n);
              return "";
          }},
-        {"--obj", 1, "OUT.obj     write the mesh as Wavefront OBJ",
+        {"--obj", 1, "OUT.obj", "write the mesh as Wavefront OBJ",
          [](BatchOptions& o, char** a) -> std::string {
              o.obj_path = a[0];
              return "";
          }},
-        {"--export", 2, "FORMAT OUT  write the mesh as obj, pov, dxf, x, asc, lwo, cob, c4d or qvx",
+        {"--export", 2, "FORMAT OUT", "write the mesh as obj, pov, dxf, x, asc, lwo, cob, c4d or qvx",
          [](BatchOptions& o, char** a) -> std::string {
              if (!export_format_by_key(a[0])) return std::string("unknown export format ") + a[0];
              o.export_format = a[0];
              o.export_path = a[1];
              return "";
          }},
-        {"--read-image", 1, "FILE  read a BMP or TGA picture as a background is read",
+        {"--read-image", 1, "FILE", "read a BMP or TGA picture as a background is read",
          [](BatchOptions& o, char** a) -> std::string {
              o.read_image_path = a[0];
              return "";
          }},
-        {"--png", 1, "OUT.png      write the picture read by --read-image as PNG",
+        {"--png", 1, "OUT.png", "write the picture read by --read-image as PNG",
          [](BatchOptions& o, char** a) -> std::string {
              o.png_path = a[0];
              return "";
          }},
-        {"--field", 3, "X Y Z     print the field at a point (repeatable)",
+        {"--field", 3, "X Y Z", "print the field at a point (repeatable)",
          [](BatchOptions& o, char** a) -> std::string {
              double v[3];
              for (int k = 0; k < 3; ++k)
@@ -93,22 +95,22 @@ const std::vector<Option>& option_table() {
              o.field_points.push_back({float(v[0]), float(v[1]), float(v[2])});
              return "";
          }},
-        {"--dump", 0, "              print the loaded scene",
+        {"--dump", 0, "", "print the loaded scene",
          [](BatchOptions& o, char**) -> std::string {
              o.dump = true;
              return "";
          }},
-        {"--json", 0, "              print everything as one JSON object",
+        {"--json", 0, "", "print everything as one JSON object",
          [](BatchOptions& o, char**) -> std::string {
              o.json = true;
              return "";
          }},
-        {"--snapshot", 1, "OUT.png  write a picture of the four panes as PNG",
+        {"--snapshot", 1, "OUT.png", "write a picture of the four panes as PNG",
          [](BatchOptions& o, char** a) -> std::string {
              o.snapshot_path = a[0];
              return "";
          }},
-        {"--size", 1, "WxH          size of the snapshot (default 1024x768)",
+        {"--size", 1, "WxH", "size of the snapshot (default 1024x768)",
          [](BatchOptions& o, char** a) -> std::string {
              int w = 0, h = 0;
              char x = 0, extra = 0;
@@ -118,7 +120,7 @@ const std::vector<Option>& option_table() {
              o.snapshot_width = w, o.snapshot_height = h;
              return "";
          }},
-        {"--show-mesh", 0, "        the snapshot shows the mesh instead of the objects",
+        {"--show-mesh", 0, "", "the snapshot shows the mesh instead of the objects",
          [](BatchOptions& o, char**) -> std::string {
              o.snapshot_mesh = true;
              return "";
@@ -130,10 +132,20 @@ const std::vector<Option>& option_table() {
 }  // namespace
 
 void print_usage(std::FILE* to) {
-    std::fprintf(to, "usage: gelvo3d [SCENE.gvf]                opens the modeller window\n"
-                     "       gelvo3d --batch SCENE.gvf [options]\n"
-                     "       gelvo3d --batch --read-image FILE [--png OUT.png]\n");
-    for (const Option& option : option_table()) std::fprintf(to, "  %s %s\n", option.name, option.help);
+    const char* forms[][2] = {{"gelvo3d [SCENE.gvf]", "opens the modeller window"},
+                              {"gelvo3d --batch SCENE.gvf [options]", "loads, meshes and reports"},
+                              {"gelvo3d --batch --read-image FILE [--png OUT.png]", "reads a picture"}};
+    for (size_t i = 0; i < std::size(forms); ++i)
+        std::fprintf(to, "%s%-49s  %s\n", i ? "       " : "usage: ", forms[i][0], forms[i][1]);
+    std::fprintf(to, "options:\n");
+    std::vector<std::string> heads;
+    size_t width = 0;
+    for (const Option& option : option_table()) {
+        heads.push_back(std::string(option.name) + (*option.argument_names ? " " : "") + option.argument_names);
+        width = std::max(width, heads.back().size());
+    }
+    for (size_t i = 0; i < heads.size(); ++i)
+        std::fprintf(to, "  %-*s  %s\n", int(width), heads[i].c_str(), option_table()[i].help);
 }
 
 namespace {
@@ -172,7 +184,10 @@ bool run_steps(BatchContext& context) {
     Scene& scene = context.scene;
     if (options.scene_path.empty()) return true;
     const LoadResult loaded = load_scene(scene, options.scene_path, LoadOrigin::Menu, context.reporter);
-    if (loaded != LoadResult::Loaded) return false;
+    if (loaded != LoadResult::Loaded) {
+        context.load_failed = true;
+        return false;
+    }
     scene.mesh_resolution = options.resolution;
     scene.show_bounding_cube = options.bounding_cube ? 1 : 0;
     prepare_reach(scene);
@@ -238,7 +253,10 @@ bool write_snapshot(const BatchContext& context) {
 
 Answer BatchReporter::show(const Message& message) {
     std::fprintf(stderr, "%s: %s\n", message.caption, message.text);
-    if (message.icon == Icon::Error || message.icon == Icon::Warning) failed = true;
+    if (message.icon == Icon::Error || message.icon == Icon::Warning) {
+        failed = true;
+        last_failure = message.text;
+    }
     return message.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
 }
 
@@ -264,7 +282,8 @@ int run_batch(int argc, char** argv) {
     }
     bool ok = run_steps(context);
     if (ok && !context.options.snapshot_path.empty()) ok = write_snapshot(context);
-    if (context.options.json) print_json(context);
+    if (context.load_failed) print_load_failure(context);
+    else if (context.options.json) print_json(context);
     else print_text(context);
     return ok && !context.reporter.failed ? 0 : 2;
 }

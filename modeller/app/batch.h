@@ -34,6 +34,7 @@ class BatchReporter final : public Reporter {
 public:
     Answer show(const Message& message) override;
     bool failed = false;
+    std::string last_failure;  // text of the last failure reported
 };
 
 struct BatchContext {
@@ -41,6 +42,7 @@ struct BatchContext {
     Scene scene;  // the loaded scene; scene.mesh holds the generated mesh
     BatchReporter reporter;
     std::vector<double> field_values;  // one per options.field_points
+    bool load_failed = false;          // nothing to report but the error
 };
 
 int run_batch(int argc, char** argv);
@@ -50,5 +52,8 @@ void print_usage(std::FILE* to);
 // Output of the results (batch_output.cpp).
 void print_text(const BatchContext& context);
 void print_json(const BatchContext& context);
+// After a failed load: only the error, as {"error": TEXT} in JSON (nothing on
+// stdout otherwise; the message is already on stderr).
+void print_load_failure(const BatchContext& context);
 
 }  // namespace gelvo

@@ -142,4 +142,8 @@ void print_json(const BatchContext& context) {
     std::fputs(s.c_str(), stdout);
 }
 
+void print_load_failure(const BatchContext& context) {
+    if (context.options.json) std::printf("{\"error\": %s}\n", json_string(context.reporter.last_failure).c_str());
+}
+
 }  // namespace gelvo

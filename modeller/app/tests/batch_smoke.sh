@@ -51,4 +51,16 @@ if "$exe" --batch "$out/newer.gvf" >/dev/null 2>"$out/err"; then fail "newer ver
 grep -q '^Error de formato.: Este archivo ha sido creado con una versión de Gelvo 3D superior' "$out/err" ||
   fail "newer-version message: $(cat "$out/err")"
 if "$exe" --batch "$data/one_sphere.gvf" --resolution 5 2>/dev/null; then fail "resolution 5 accepted"; fi
+
+# A failed load reports only the error: no counts as if a result existed.
+if "$exe" --batch "$out/missing.gvf" >"$out/stdout" 2>"$out/err"; then fail "missing file accepted"; fi
+[ ! -s "$out/stdout" ] || fail "a failed load printed a result: $(cat "$out/stdout")"
+grep -q 'error al abrir el archivo' "$out/err" || fail "missing-file message: $(cat "$out/err")"
+head -c 100 "$data/one_sphere.gvf" >"$out/short.gvf"
+if json=$("$exe" --batch "$out/short.gvf" --json 2>/dev/null); then fail "short file accepted"; fi
+[ "$json" = '{"error": "¡¡¡ Ha ocurrido un error al leer el archivo !!!"}' ] || fail "json after a failed load: $json"
+
+# The descriptions of the options start in one column.
+columns=$("$exe" --batch --help | awk '/^  --/ { match($0, /^  --[^ ]+( [^ ]+)*  +/); print RLENGTH }' | sort -u)
+[ "$(wc -l <<<"$columns")" = 1 ] || fail "help columns not aligned: $columns" 
 echo "batch smoke: ok"
