@@ -102,7 +102,7 @@ void Modeller::add_background(bool refit_only) {
     if (!refit_only) {
         platform::FileDialogOptions d;
         d.owner = main_window;
-        d.filters = {{"Bitmap Picture Files", "*.bmp"}, {"Targa Picture Files", "*.tga"}};
+        d.filters = picture_file_filters();
         d.default_extension = "tga";
         auto path = platform::open_file_dialog(d);
         ignore_next_click = true;  // the click that closed the dialog

@@ -187,4 +187,15 @@ std::string format_number(const char* format, double value) {
     return buf;
 }
 
+const std::vector<platform::FileFilter>& scene_file_filters() {
+    static const std::vector<platform::FileFilter> filters = {{"Gelvo 3D Files *.gvf", "*.gvf"}};
+    return filters;
+}
+
+const std::vector<platform::FileFilter>& picture_file_filters() {
+    static const std::vector<platform::FileFilter> filters = {{"Bitmap Picture Files *.bmp", "*.bmp"},
+                                                              {"Targa Picture Files *.tga", "*.tga"}};
+    return filters;
+}
+
 }  // namespace gelvo::ui

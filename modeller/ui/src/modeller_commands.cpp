@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kClearQuestion = "¡ Aviso !\nLa escena actual será borrada.\n\n¿ Desea continuar ?";
 constexpr const char* kExitQuestion = "¡ Aviso !\nLa escena actual a cambiado.\n\n¿ Desea guardar los cambios ?";
 
-const std::vector<platform::FileFilter> kSceneFilters = {{"Escenas de Gelvo 3D (*.gvf)", "*.gvf"}};
-
 int tool_of_button(int button) {
     switch (button) {
     case id::CreateGelsphere: return ToolCreateGelsphere;
@@ -161,7 +159,7 @@ void Modeller::open_scene() {
     platform::FileDialogOptions o;
     o.owner = main_window;
     o.title = "Abrir";
-    o.filters = kSceneFilters;
+    o.filters = scene_file_filters();
     o.default_extension = "gvf";
     auto path = platform::open_file_dialog(o);
     if (!path) return;  // cancelled: the scene stays as it is, not even recentred
@@ -192,7 +190,7 @@ bool Modeller::save(bool ask_name) {
         platform::FileDialogOptions o;
         o.owner = main_window;
         o.title = "Guardar como";
-        o.filters = kSceneFilters;
+        o.filters = scene_file_filters();
         o.default_extension = "gvf";
         o.file_name = platform::file_name_of(file_name);
         auto chosen = platform::save_file_dialog(o);

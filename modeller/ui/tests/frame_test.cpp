@@ -63,6 +63,13 @@ TEST_F(Frame, StartsWithItsWindowsAndInitialState) {
     EXPECT_EQ(f->toolbar->tooltip_for(id::FreeMesh), "Borrar malla");
     platform::Size c = f->main_window->client_size();
     EXPECT_EQ(f->status->parts()[0], c.width - 300);
+    // The file dialogs' filters as the user sees them.
+    ASSERT_EQ(scene_file_filters().size(), 1u);
+    EXPECT_EQ(scene_file_filters()[0].name, "Gelvo 3D Files *.gvf");
+    EXPECT_EQ(scene_file_filters()[0].pattern, "*.gvf");
+    ASSERT_EQ(picture_file_filters().size(), 2u);
+    EXPECT_EQ(picture_file_filters()[0].name, "Bitmap Picture Files *.bmp");
+    EXPECT_EQ(picture_file_filters()[1].name, "Targa Picture Files *.tga");
 }
 
 TEST_F(Frame, MenuHelpTextsAndStates) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gelvo/messages.h"
 #include "gelvo/scene.h"
@@ -215,5 +216,9 @@ private:
 
 // The frame instance while the program runs (null otherwise).
 Modeller* current_modeller();
+
+// Filters of the file dialogs: scene files, background pictures.
+const std::vector<platform::FileFilter>& scene_file_filters();
+const std::vector<platform::FileFilter>& picture_file_filters();
 
 }  // namespace gelvo::ui
