@@ -115,6 +115,25 @@ void set_name(char (&field)[kNameSize], const std::string& name) {
     std::memcpy(field, name.data(), std::min(name.size(), kNameSize - 1));
 }
 
+namespace {
+
+bool rename(Scene& scene, char (&field)[kNameSize], const std::string& name) {
+    char renamed[kNameSize];
+    set_name(renamed, name);
+    if (std::strncmp(renamed, field, kNameSize) == 0) return false;
+    std::memcpy(field, renamed, kNameSize);
+    scene.scene_modified = 1;
+    return true;
+}
+
+}  // namespace
+
+bool rename_object(Scene& scene, SceneObject& object, const std::string& name) {
+    return rename(scene, object.name, name);
+}
+
+bool rename_group(Scene& scene, Group& group, const std::string& name) { return rename(scene, group.name, name); }
+
 void clear_scene(Scene& scene) {
     scene.groups.clear();
     scene.objects.clear();

@@ -250,12 +250,12 @@ std::intptr_t Modeller::on_tree_notify(platform::Notification& n) {
         int image = tree->image(n.item);
         if (image == ImageSphere || image == ImageSpline) {
             SceneObject& o = *reinterpret_cast<SceneObject*>(param);
-            set_name(o.name, name);
+            rename_object(scene, o, name);
             for (auto& g : scene.groups)
                 for (GroupMember& m : g->members)
                     if (m.object == &o && m.tree_item) tree->set_text(m.tree_item, display_name(o.name));
         } else if (image == ImageGroup) {
-            set_name(reinterpret_cast<Group*>(param)->name, name);
+            rename_group(scene, *reinterpret_cast<Group*>(param), name);
         } else {
             return 0;
         }

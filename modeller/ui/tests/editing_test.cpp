@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "gelvo/field.h"
 #include "gelvo/ui/ids.h"
@@ -360,6 +361,10 @@ protected:
         platform::Rect r = f->tree->item_rect(item);
         return {r.left, r.top, r.right, r.bottom};
     }
+    void popup_on_entry(platform::TreeItem item, int command) {
+        Script::get().answer_popup(command);
+        right_click_entry(item);
+    }
     std::vector<std::string> popups() const {
         return Script::get().log_of(platform::headless::EventKind::Popup);
     }
@@ -665,4 +670,115 @@ TEST_F(Editing, DeletingTheChosenGelsplineLetsItGo) {
     click(centre());  // nothing left to act on
     move(offset(centre(), 5, 5));
     EXPECT_EQ(f->interaction, 0u);
+}
+
+namespace {
+
+// A sphere at the pane centre (member of Grupo0001) and a Gelspline above it.
+class EveryEdit : public TreeMenus {
+protected:
+    void fresh_scene() {
+        f->tool = ToolNone;
+        f->interaction = 0;
+        clear_scene(f->scene);
+        sphere = create_gelsphere(f->scene, {0, 0, 0}, 100);
+        spline = create_gelspline(f->scene, {{-200, 250, 0}, {0, 250, 0}, {200, 250, 0}}, {40, 40, 40});
+        group = create_group(f->scene);
+        ASSERT_TRUE(sphere && spline && group && add_to_group(f->scene, *group, *sphere));
+        f->rebuild_tree();
+        f->tree->expand(group->tree_item);
+        f->set_axis_lock({true, true, false});
+        f->redraw_all();
+        f->scene.scene_modified = 0;
+    }
+    void drag(platform::Point p, int dx) {
+        click(p);
+        move(offset(p, dx, 0));
+        click(offset(p, dx, 0));
+    }
+    void rename(platform::TreeItem item, int command) {
+        Script::get().answer_popup(command);
+        right_click_entry(item);
+        ASSERT_NE(f->tree->edit_control(), nullptr);
+        f->tree->edit_control()->set_text("Nuevo nombre");
+        f->tree->end_label_edit(false);
+        Script::get().pump();
+    }
+    void delete_key(platform::TreeItem item) {
+        platform::set_focus(f->tree);
+        f->tree->select(item);
+        Script::get().press_key(platform::vk::Delete);
+        Script::get().pump();
+    }
+    SceneObject* sphere = nullptr;
+    SceneObject* spline = nullptr;
+    Group* group = nullptr;
+};
+
+}  // namespace
+
+// Every change a user can make marks the scene, so that leaving asks to save it.
+TEST_F(EveryEdit, EveryEditingCommandMarksTheScene) {
+    const platform::Point point1 = at({0, 250, 0});
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Crear Gelsphere", [&] { tool(id::CreateGelsphere); drag(at({300, -300, 0}), 20); }},
+        {"Crear Gelspline",
+         [&] {
+             tool(id::CreateGelspline);
+             click(at({-300, -300, 0}));
+             click(at({-200, -250, 0}));
+             Script::get().double_click(f->view_window, at({-100, -300, 0}));
+             Script::get().pump();
+             for (int i = 0; i < 3; ++i) {
+                 move(offset(at({-100, -300, 0}), 10 * (i + 1), 0));
+                 click(offset(at({-100, -300, 0}), 10 * (i + 1), 0));
+             }
+         }},
+        {"Modificar radio (Gelsphere)", [&] { tool(id::ModifyRadius); drag(centre(), 10); }},
+        {"Modificar radio (Gelspline)",
+         [&] {
+             const GelsplineBody& b = *spline->spline;
+             const platform::Point last = at(b.samples[2 * b.samples_per_segment + 2].centre);
+             tool(id::ModifyRadius);
+             click(last);
+             drag(last, 10);
+             click(at({400, -400, 0}), MouseButton::Right);  // lets the Gelspline go
+         }},
+        {"Mover objeto", [&] { tool(id::MoveObject); drag(centre(), 10); }},
+        {"Mover punto de control",
+         [&] {
+             tool(id::MoveControlPoint);
+             click(point1);
+             drag(point1, 10);
+             click(at({400, -400, 0}), MouseButton::Right);
+         }},
+        {"Mirror izquierdo", [&] { tool(id::Mirror); click(centre()); }},
+        {"Mirror derecho", [&] { tool(id::Mirror); click(centre(), MouseButton::Right); }},
+        {"Fusión", [&] { popup_on_entry(sphere->tree_item, 1003); }},
+        {"Signo", [&] { popup_on_entry(spline->tree_item, 105); }},
+        {"Cambiar nombre (objeto)", [&] { rename(sphere->tree_item, 1007); }},
+        {"Cambiar nombre (grupo)", [&] { rename(group->tree_item, 204); }},
+        {"Eliminar objeto", [&] { popup_on_entry(spline->tree_item, 106); }},
+        {"Supr sobre un objeto", [&] { delete_key(sphere->tree_item); }},
+        {"Supr sobre un grupo", [&] { delete_key(group->tree_item); }},
+        {"Crear grupo", [&] { tool(id::CreateGroup); }},
+        {"Añadir objeto", [&] {
+             popup_on_entry(group->tree_item, 202);
+             click(point1);
+         }},
+        {"Mirror del grupo", [&] { popup_on_entry(group->tree_item, 206); }},
+        {"Eliminar grupo", [&] { popup_on_entry(group->tree_item, 200); }},
+        {"Desagrupar", [&] { popup_on_entry(group->members[0].tree_item, 300); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        fresh_scene();
+        if (HasFatalFailure()) return;
+        e.edit();
+        EXPECT_TRUE(f->scene.scene_modified);
+        EXPECT_EQ(f->interaction, 0u);
+    }
 }

@@ -272,5 +272,9 @@ void update_group_box(Group& group);
 Box object_box(const SceneObject& object);
 // Copies a name into a record field, truncating to 24 bytes.
 void set_name(char (&field)[kNameSize], const std::string& name);
+// Renames an object or a group (Windows-1252 text, truncated to 24 bytes) and
+// sets SceneModified; false when the name is unchanged (nothing is marked).
+bool rename_object(Scene& scene, SceneObject& object, const std::string& name);
+bool rename_group(Scene& scene, Group& group, const std::string& name);
 
 }  // namespace gelvo
