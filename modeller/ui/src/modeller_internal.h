@@ -8,6 +8,12 @@
 
 namespace gelvo::ui {
 
+// Images of the scene tree's entries, in the order of its image list.
+enum TreeImage {
+    ImageSphere = 0, ImageSpline = 1, ImageGhostSphere = 2, ImageGhostSpline = 3, ImageGroup = 4, ImageMesh = 5,
+    ImageFaces = 6, ImageVertices = 7
+};
+
 // The product's web page ("&Página Web de Gelvo 3D" and its help text).
 inline constexpr const char* kWebAddress = "https://gelvo3d.example.org/";
 

@@ -1,5 +1,5 @@
 // Mesh generation, freeing and smoothing inside the modal progress dialogs,
-// the scene tree's entries, and the drawing entry points of the frame.
+// and the drawing entry points of the frame.
 #include <algorithm>
 
 #include "gelvo/mesh_generation.h"
@@ -153,48 +153,6 @@ void Modeller::generate_mesh_command() {
 void Modeller::smooth_mesh_command() {
     run_progress_dialog(WorkSmoothMesh, "SAVINGGVFFILEDIALOG");
     redraw_all();
-}
-
-// ---- scene tree ----------------------------------------------------------------------
-
-void Modeller::rebuild_tree() {
-    if (!tree) return;
-    tree->clear();
-    mesh_item = 0;
-    for (uint32_t i = 0; i < scene.object_count; ++i) {
-        SceneObject& o = scene.object(i);
-        int image = o.kind == kGelsphere ? 0 : 1;
-        o.tree_item = uint32_t(tree->insert(platform::kTreeRoot, display_name(o.name), image, image,
-                                            reinterpret_cast<std::intptr_t>(&o)));
-    }
-    for (auto& g : scene.groups) {
-        platform::TreeItem gi = tree->insert(platform::kTreeRoot, display_name(g->name), 4, 4,
-                                             reinterpret_cast<std::intptr_t>(g.get()));
-        g->tree_item = uint32_t(gi);
-        for (GroupMember& m : g->members) {
-            if (!m.object) continue;
-            int image = m.object->kind == kGelsphere ? 2 : 3;
-            m.tree_item = uint32_t(tree->insert(gi, display_name(m.object->name), image, image,
-                                                reinterpret_cast<std::intptr_t>(&m)));
-        }
-    }
-    if (scene.mesh_exists) add_mesh_to_tree();
-}
-
-void Modeller::add_mesh_to_tree() {
-    if (!tree) return;
-    remove_mesh_from_tree();
-    MeshSummary s = mesh_summary(scene.mesh);
-    mesh_item = tree->insert(platform::kTreeRoot, s.root, 5, 5);
-    tree->insert(mesh_item, s.faces, 6, 6);
-    tree->insert(mesh_item, s.vertices, 7, 7);
-    tree->expand(mesh_item);
-    tree->select(mesh_item);
-}
-
-void Modeller::remove_mesh_from_tree() {
-    if (tree && mesh_item) tree->remove(mesh_item);
-    mesh_item = 0;
 }
 
 // ---- drawing -----------------------------------------------------------------------

@@ -191,22 +191,14 @@ bool Modeller::point_right_click() {
 
 bool Modeller::edits_refused() const { return scene.mesh_exists && !show_mesh_always; }
 
-void Modeller::add_object_to_tree(SceneObject& o) {
-    if (!tree) return;
-    int image = o.kind == kGelsphere ? 0 : 1;
-    o.tree_item = uint32_t(
-        tree->insert(platform::kTreeRoot, display_name(o.name), image, image, reinterpret_cast<std::intptr_t>(&o)));
-    tree->select(o.tree_item);
-}
-
 void Modeller::delete_object_command(int index) {
     if (index < 0 || uint32_t(index) >= scene.object_count) return;
     // Not in the middle of a drag; a chosen Gelspline is let go (its index changes).
     if (interaction & ~(SplineChosen | RadiusObjectChosen)) return;
     interaction = 0;
     edit.object = -1;
+    remove_object_entries(scene.object(uint32_t(index)));
     delete_object(scene, uint32_t(index));
-    rebuild_tree();
     scene.scene_modified = 1;
     redraw_all();
 }
@@ -364,7 +356,7 @@ void Modeller::add_to_current_group(SceneObject& o) {
     }
     scene.scene_modified = 1;
     if (!tree) return;
-    rebuild_tree();  // the ghost entries point at the member records, which may have moved
+    add_ghost_entry(g->members.back());
     tree->expand(g->tree_item);
 }
 

@@ -9,8 +9,6 @@
 namespace gelvo::ui {
 namespace {
 
-enum TreeImage { ImageSphere = 0, ImageSpline = 1, ImageGhostSphere = 2, ImageGhostSpline = 3, ImageGroup = 4 };
-
 // Ids of the object popups: Gelspheres from 1000, Gelsplines from 100.
 enum ObjectCommand { Blanda = 0, MenosBlanda = 1, MenosDura = 2, Dura = 3, Positiva = 4, Negativa = 5, Eliminar = 6,
                      Rename = 7 };
@@ -97,13 +95,17 @@ void Modeller::delete_tree_entry(platform::TreeItem item) {
     if (image == ImageSphere || image == ImageSpline) {
         delete_object_command(object_index(scene, reinterpret_cast<const SceneObject*>(param)));
     } else if (image == ImageGroup) {
-        int g = group_index(scene, reinterpret_cast<Group*>(param));
-        if (g < 0) return;
-        delete_group(scene, uint32_t(g));
-        scene.scene_modified = 1;
-        rebuild_tree();
-        redraw_all();
+        delete_group_command(reinterpret_cast<Group*>(param));
     }
+}
+
+void Modeller::delete_group_command(Group* group) {
+    int g = group_index(scene, group);
+    if (g < 0) return;
+    if (tree) tree->remove(group->tree_item);  // with its ghost entries
+    delete_group(scene, uint32_t(g));
+    scene.scene_modified = 1;
+    redraw_all();
 }
 
 void Modeller::open_object_popup(SceneObject& o, bool from_tree, platform::Point screen) {
@@ -127,9 +129,8 @@ void Modeller::open_tree_popup(platform::TreeItem item, platform::Point screen) 
     }
     case ImageGhostSphere:
     case ImageGhostSpline: {
-        const GroupMember* m = reinterpret_cast<const GroupMember*>(param);
-        current_group = m->group;
-        popup_member_number = m->object_number;
+        current_group = reinterpret_cast<Group*>(tree->param(tree->parent_of(item)));
+        popup_member_number = reinterpret_cast<const SceneObject*>(param)->number;
         platform::Menu menu;
         menu.append(tree->image(item) == ImageGhostSphere ? kUngroupSphere : kUngroupSpline, "Desagrupar");
         platform::track_popup_menu(menu, main_window, screen);
@@ -161,11 +162,7 @@ bool Modeller::tree_command(int cmd) {
     int g = group_index(scene, current_group);
     switch (cmd) {
     case kGroupDelete:
-        if (g < 0) return true;
-        delete_group(scene, uint32_t(g));
-        scene.scene_modified = 1;
-        rebuild_tree();
-        redraw_all();
+        delete_group_command(current_group);
         return true;
     case kGroupRename:
         if (g >= 0 && tree) tree->edit_label(current_group->tree_item);
@@ -186,10 +183,11 @@ bool Modeller::tree_command(int cmd) {
     case kGroupMirrorRight: {
         if (g < 0) return true;
         MirrorAxes axes{axis_lock.x, axis_lock.y, axis_lock.z};
-        if (mirror_group(scene, *current_group, cmd == kGroupMirrorLeft ? MirrorSide::Left : MirrorSide::Right, axes,
-                         reporter)) {
+        if (Group* made = mirror_group(scene, *current_group,
+                                       cmd == kGroupMirrorLeft ? MirrorSide::Left : MirrorSide::Right, axes,
+                                       reporter)) {
             scene.scene_modified = 1;
-            rebuild_tree();
+            add_mirror_group_to_tree(*made);
             redraw_all();
         }
         return true;
@@ -199,8 +197,8 @@ bool Modeller::tree_command(int cmd) {
         if (g < 0) return true;
         for (uint32_t i = 0; i < current_group->member_count(); ++i) {
             if (current_group->members[i].object_number != popup_member_number) continue;
+            if (tree) tree->remove(current_group->members[i].tree_item);
             remove_member(scene, *current_group, i);
-            rebuild_tree();
             break;
         }
         return true;
@@ -217,8 +215,7 @@ void Modeller::create_group_command() {
     }
     scene.scene_modified = 1;
     if (!tree) return;
-    g->tree_item = uint32_t(tree->insert(platform::kTreeRoot, display_name(g->name), ImageGroup, ImageGroup,
-                                         reinterpret_cast<std::intptr_t>(g)));
+    add_group_entry(*g);
     tree->select(g->tree_item);
 }
 

@@ -511,6 +511,44 @@ TEST_F(TreeMenus, GroupCommands) {
     EXPECT_EQ(a.group_memberships, 0u);
 }
 
+TEST_F(TreeMenus, TreeKeepsExpandedStateAndCreationOrder) {
+    SceneObject& a = sphere_at({0, 0, 0}, 100);
+    SceneObject& b = sphere_at({300, 0, 0}, 100);
+    Group* g1 = create_group(f->scene);
+    Group* g2 = create_group(f->scene);
+    ASSERT_TRUE(add_to_group(f->scene, *g1, a) && add_to_group(f->scene, *g1, b) && add_to_group(f->scene, *g2, b));
+    f->rebuild_tree();
+    f->tree->expand(g1->tree_item);  // Grupo0002 stays collapsed
+    auto texts = [&](platform::TreeItem parent) {
+        std::vector<std::string> t;
+        for (platform::TreeItem i : f->tree->children_of(parent)) t.push_back(f->tree->text(i));
+        return t;
+    };
+    f->set_axis_lock({true, false, false});
+    popup_on_entry(g1->tree_item, 208);  // "Mirror a la derecha"
+    ASSERT_EQ(f->scene.group_count(), 3u);
+    Group* g3 = f->scene.groups[2].get();
+    EXPECT_EQ(texts(platform::kTreeRoot), (std::vector<std::string>{"Gelsphere0001", "Gelsphere0002", "Grupo0001",
+                                                                    "Grupo0002", "Grupo0003", "Gelsphere0003",
+                                                                    "Gelsphere0004"}));
+    EXPECT_EQ(texts(g3->tree_item), (std::vector<std::string>{"Gelsphere0003", "Gelsphere0004"}));
+    EXPECT_TRUE(f->tree->is_expanded(g3->tree_item));
+    EXPECT_TRUE(f->tree->is_expanded(g1->tree_item));
+    EXPECT_FALSE(f->tree->is_expanded(g2->tree_item));
+    // "Desagrupar" and deleting a group touch only their own entries.
+    popup_on_entry(g1->members[0].tree_item, 300);
+    EXPECT_EQ(texts(g1->tree_item), (std::vector<std::string>{"Gelsphere0002"}));
+    popup_on_entry(g2->tree_item, 200);
+    EXPECT_EQ(texts(platform::kTreeRoot), (std::vector<std::string>{"Gelsphere0001", "Gelsphere0002", "Grupo0001",
+                                                                    "Grupo0003", "Gelsphere0003", "Gelsphere0004"}));
+    EXPECT_TRUE(f->tree->is_expanded(g1->tree_item));
+    EXPECT_TRUE(f->tree->is_expanded(f->scene.groups[1]->tree_item));
+    // The remaining ghost entries still lead to their memberships.
+    popup_on_entry(f->scene.groups[1]->members[1].tree_item, 300);
+    EXPECT_EQ(f->scene.groups[1]->member_count(), 1u);
+    EXPECT_EQ(texts(f->scene.groups[1]->tree_item), (std::vector<std::string>{"Gelsphere0003"}));
+}
+
 TEST_F(Editing, CreateGelsplinePlacesPointsThenSetsOneRadiusPerPoint) {
     tool(id::CreateGelspline);
     // Two points only: the double click beeps and placing goes on; a right

@@ -156,6 +156,8 @@ public:
     std::intptr_t on_tree_notify(platform::Notification& n);
     // Deletes what a tree entry stands for (object or group).
     void delete_tree_entry(platform::TreeItem item);
+    // Deletes a group with its entry; its objects stay. SceneModified set.
+    void delete_group_command(Group* group);
     // What the open popup acts on: an object, the current group, or a
     // member (group and object number) of a ghost entry.
     SceneObject* popup_object = nullptr;
@@ -179,8 +181,16 @@ public:
     void status_text(int part, const std::string& text);
     DrawOptions draw_options() const;
 
-    // Rebuilds the tree from the scene (objects, groups, mesh).
+    // Rebuilds the tree from the scene (objects, groups, mesh), after a load
+    // or a clear; edits change only their own entries.
     void rebuild_tree();
+    void add_object_entry(SceneObject& o);
+    void add_group_entry(Group& g);
+    void add_ghost_entry(GroupMember& m);
+    // Removes an object's root entry and its ghost entries.
+    void remove_object_entries(const SceneObject& o);
+    // The new group of a group mirror with its copies, expanded.
+    void add_mirror_group_to_tree(Group& g);
     void add_mesh_to_tree();
     void remove_mesh_from_tree();
 
