@@ -125,6 +125,7 @@ const char* kind_name(DialogItemKind k) {
     case DLG_CHECKBOX: return "checkbox";
     case DLG_RADIO: return "radio";
     case DLG_COLORSWATCH: return "color";
+    case DLG_DROPDOWN: return "list";
     }
     return "?";
 }
@@ -136,6 +137,7 @@ std::string control_json(const Window& c) {
     if (c.kind == DLG_SPINNER)
         o.num("value", c.value).num("low", c.low).num("high", c.high).num("step", c.scale).add("int", c.is_int ? "true" : "false");
     if (c.kind == DLG_COLORSWATCH) o.add("color", json_point(Point3(c.color.r, c.color.g, c.color.b)));
+    if (c.kind == DLG_DROPDOWN) o.num("selected", c.value);
     if (c.kind == DLG_BUTTON && c.highlight_set) o.add("highlight", json_hex(c.highlight));
     return o.text();
 }

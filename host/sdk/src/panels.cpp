@@ -45,8 +45,17 @@ void ISpinnerControl::SetLimits(float lo, float hi, BOOL limitCurrent) {
     if (limitCurrent) m_w->value = std::clamp(m_w->value, lo, hi);
 }
 
+float auto_spinner_step(float value, bool is_int) {
+    if (is_int) return 1.0f;
+    const float mag = std::fabs(value);
+    if (!(mag >= 1.0f)) return 0.01f;  // small values, zero and NaN
+    if (mag >= 1e30f) return 1e28f;
+    return std::pow(10.0f, std::floor(std::log10(mag)) - 2.0f);
+}
+
 void ISpinnerControl::SetValue(float v, BOOL) {
     m_w->value = m_w->is_int ? std::round(v) : v;
+    if (m_w->auto_step) m_w->scale = auto_spinner_step(m_w->value, m_w->is_int);
 }
 
 void IColorSwatch::SetColor(const Color& c, BOOL) { m_w->color = c; }
@@ -105,6 +114,14 @@ bool panel_click(HWND page, int id) {
             if (o->kind == DLG_RADIO) o->checked = o.get() == c;
     }
     SendMessage(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(c));
+    return true;
+}
+
+bool panel_select(HWND page, int id, int item) {
+    HWND c = GetDlgItem(page, id);
+    if (!c || c->kind != DLG_DROPDOWN || !c->enabled || item < 0 || size_t(item) >= c->items.size()) return false;
+    c->value = float(item);
+    SendMessage(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(c));
     return true;
 }
 

@@ -32,18 +32,22 @@ class ParamBlock;
 
 class ParamRestore : public RestoreObj {
 public:
-    ParamRestore(ParamBlock* pb, const Param& before) : m_pb(pb), m_before(before), m_after(before) {}
+    ParamRestore(ParamBlock* pb, size_t index, const Param& before)
+        : m_pb(pb), m_index(index), m_before(before), m_after(before) {}
     void Restore(int isUndo) override;
     void Redo() override;
     void set_after(const Param& p) { m_after = p; }
 
 private:
     ParamBlock* m_pb;
+    size_t m_index;
     Param m_before, m_after;
 };
 
 class ParamBlock : public IParamBlock {
 public:
+    using IParamBlock::GetValue;
+    using IParamBlock::SetValue;
     ParamBlock() = default;
     ParamBlock(const ParamBlockDescID* desc, int count, DWORD version) : m_version(version) {
         for (int i = 0; i < count; ++i) m_params.push_back(Param{desc[i], {}, {}});
@@ -57,42 +61,31 @@ public:
             if (p.desc.id == id) return &p;
         return nullptr;
     }
+    Param* find(ParamRef r) {
+        if (r.kind == ParamRef::ById) return find(r.value);
+        return r.value < m_params.size() ? &m_params[r.value] : nullptr;
+    }
 
-    BOOL SetValue(DWORD id, TimeValue t, float v) override {
-        Param* p = find(id);
+    BOOL SetValue(ParamRef r, TimeValue t, float v) override {
+        Param* p = find(r);
         if (!p || !p->is_scalar()) return FALSE;
         return change(*p, [&] { p->f.set(t, p->desc.type == TYPE_INT ? float(to_int(v)) : v, animating(*p)); });
     }
-    BOOL SetValue(DWORD id, TimeValue t, int v) override { return SetValue(id, t, float(v)); }
-    BOOL SetValue(DWORD id, TimeValue t, const Point3& v) override {
-        Param* p = find(id);
+    BOOL SetValue(ParamRef r, TimeValue t, const Point3& v) override {
+        Param* p = find(r);
         if (!p || p->is_scalar()) return FALSE;
         return change(*p, [&] { p->p.set(t, v, animating(*p)); });
     }
-    BOOL SetValue(DWORD id, TimeValue t, const Color& v) override { return SetValue(id, t, Point3(v.r, v.g, v.b)); }
-
-    BOOL GetValue(DWORD id, TimeValue t, float& v, Interval& ivalid) override {
-        Param* p = find(id);
+    BOOL GetValue(ParamRef r, TimeValue t, float& v, Interval& ivalid) override {
+        Param* p = find(r);
         if (!p || !p->is_scalar()) return FALSE;
         v = p->f.value(t, ivalid);
         return TRUE;
     }
-    BOOL GetValue(DWORD id, TimeValue t, int& v, Interval& ivalid) override {
-        float f = 0;
-        if (!GetValue(id, t, f, ivalid)) return FALSE;
-        v = to_int(f);
-        return TRUE;
-    }
-    BOOL GetValue(DWORD id, TimeValue t, Point3& v, Interval& ivalid) override {
-        Param* p = find(id);
+    BOOL GetValue(ParamRef r, TimeValue t, Point3& v, Interval& ivalid) override {
+        Param* p = find(r);
         if (!p || p->is_scalar()) return FALSE;
         v = p->p.value(t, ivalid);
-        return TRUE;
-    }
-    BOOL GetValue(DWORD id, TimeValue t, Color& v, Interval& ivalid) override {
-        Point3 p;
-        if (!GetValue(id, t, p, ivalid)) return FALSE;
-        v = Color(p.x, p.y, p.z);
         return TRUE;
     }
 
@@ -107,6 +100,11 @@ public:
         return int(p->is_scalar() ? p->f.keys.size() : p->p.keys.size());
     }
     bool HasParam(DWORD id) override { return find(id) != nullptr; }
+    int IDtoIndex(DWORD id) override {
+        for (size_t i = 0; i < m_params.size(); ++i)
+            if (m_params[i].desc.id == id) return int(i);
+        return -1;
+    }
 
     ReferenceTarget* Clone(RemapDir&) override {
         auto* c = new (std::nothrow) ParamBlock();
@@ -149,8 +147,8 @@ public:
         return res == IO_END ? IO_OK : res;
     }
 
-    void restore(const Param& p) {
-        if (Param* mine = find(p.desc.id)) *mine = p;
+    void restore(size_t index, const Param& p) {
+        if (index < m_params.size() && m_params[index].desc.id == p.desc.id) m_params[index] = p;
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     const std::vector<Param>& params() const { return m_params; }
@@ -160,7 +158,8 @@ private:
     static bool animating(const Param& p) { return p.desc.animatable && Animating(); }
 
     template <class F> BOOL change(Param& p, F&& apply) {
-        ParamRestore* rec = theHold.Holding() ? new (std::nothrow) ParamRestore(this, p) : nullptr;
+        const size_t index = size_t(&p - m_params.data());
+        ParamRestore* rec = theHold.Holding() ? new (std::nothrow) ParamRestore(this, index, p) : nullptr;
         apply();
         if (rec) {
             rec->set_after(p);
@@ -174,7 +173,7 @@ private:
         uint32_t type = 0, id = 0, anim = 0;
         if (load_value(l, type) != IO_OK || load_value(l, id) != IO_OK || load_value(l, anim) != IO_OK)
             return IO_ERROR;
-        if (type > TYPE_POINT3 || find(id) || m_params.size() >= kMaxParams) return IO_ERROR;
+        if (type > TYPE_POINT3 || m_params.size() >= kMaxParams) return IO_ERROR;
         Param p;
         p.desc = {ParamType(type), nullptr, anim ? TRUE : FALSE, id};
         const IOResult r = p.is_scalar() ? p.f.load(l) : p.p.load(l);
@@ -187,8 +186,8 @@ private:
     std::vector<Param> m_params;
 };
 
-void ParamRestore::Restore(int) { m_pb->restore(m_before); }
-void ParamRestore::Redo() { m_pb->restore(m_after); }
+void ParamRestore::Restore(int) { m_pb->restore(m_index, m_before); }
+void ParamRestore::Redo() { m_pb->restore(m_index, m_after); }
 
 bool same_layout(IParamBlock* pb, const ParamVersionDesc* cur) {
     if (pb->GetVersion() != cur->version || pb->NumParams() != cur->count) return false;
@@ -199,11 +198,38 @@ bool same_layout(IParamBlock* pb, const ParamVersionDesc* cur) {
     return true;
 }
 
+// How many entries before index share its id.
+int occurrence(const std::vector<Param>& ps, size_t index) {
+    int n = 0;
+    for (size_t i = 0; i < index; ++i) n += ps[i].desc.id == ps[index].desc.id;
+    return n;
+}
+
+const Param* nth_with_id(const std::vector<Param>& ps, DWORD id, int n) {
+    for (const Param& p : ps)
+        if (p.desc.id == id && n-- == 0) return &p;
+    return nullptr;
+}
+
 HostClassDesc<ParamBlock> g_desc("ParamBlock", PARAMETER_BLOCK_CLASS_ID, host_ids::kParamBlock);
 
 }  // namespace
 
 ClassDesc* paramblock_desc() { return &g_desc; }
+
+BOOL IParamBlock::GetValue(ParamRef p, TimeValue t, int& v, Interval& ivalid) {
+    float f = 0;
+    if (!GetValue(p, t, f, ivalid)) return FALSE;
+    v = to_int(f);
+    return TRUE;
+}
+
+BOOL IParamBlock::GetValue(ParamRef p, TimeValue t, Color& v, Interval& ivalid) {
+    Point3 q;
+    if (!GetValue(p, t, q, ivalid)) return FALSE;
+    v = Color(q.x, q.y, q.z);
+    return TRUE;
+}
 
 IParamBlock* CreateParameterBlock(const ParamBlockDescID* desc, int count, DWORD version) {
     if (!desc || count < 0) return nullptr;
@@ -216,13 +242,15 @@ void ParamBlockPLCB::proc(ILoad*) {
     if (old && same_layout(old, m_cur)) return;
     auto* fresh = static_cast<ParamBlock*>(CreateParameterBlock(m_cur->desc, m_cur->count, m_cur->version));
     if (!fresh) return;
-    // Values carry over by id where the kind of value agrees.
+    // Values carry over by id where the kind of value agrees; the k-th entry
+    // of an id takes the k-th saved entry of that id.
     if (old)
-        for (Param& p : fresh->params())
-            for (const Param& q : old->params())
-                if (q.desc.id == p.desc.id && q.is_scalar() == p.is_scalar()) {
-                    p.f = q.f;
-                    p.p = q.p;
-                }
+        for (size_t i = 0; i < fresh->params().size(); ++i)
+            if (const Param* q = nth_with_id(old->params(), fresh->params()[i].desc.id, occurrence(fresh->params(), i))) {
+                Param& p = fresh->params()[i];
+                if (q->is_scalar() != p.is_scalar()) continue;
+                p.f = q->f;
+                p.p = q->p;
+            }
     if (m_targ->ReplaceReference(m_ref, fresh) != REF_SUCCEED) fresh->DeleteThis();
 }

@@ -2,6 +2,8 @@
 // back through the parameter's dimension at the interface's time.
 #include <cmath>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "qvsdk/interface.h"
 #include "qvsdk/panels.h"
@@ -41,7 +43,8 @@ private:
     void setup();
     void load(const ParamUIDesc& d);
     void store_spinner(const ParamUIDesc& d);
-    void store_buttons(const ParamUIDesc& d, int clicked);
+    void store_control(const ParamUIDesc& d, int clicked);
+    HWND first_control(const ParamUIDesc& d);
 
     const ParamUIDesc* m_desc;
     int m_count;
@@ -52,9 +55,20 @@ private:
 
 bool is_int_type(EditSpinnerType t) { return t == EDITTYPE_INT || t == EDITTYPE_POS_INT; }
 
+std::vector<std::string> split_items(const std::string& text) {
+    std::vector<std::string> items;
+    size_t from = 0;
+    for (size_t nl; !text.empty() && (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+        items.push_back(text.substr(from, nl - from));
+    if (from < text.size()) items.push_back(text.substr(from));
+    return items;
+}
+
 void ParamMap::setup() {
     for (int i = 0; i < m_count; ++i) {
         const ParamUIDesc& d = m_desc[i];
+        if (d.ctrl == TYPE_DROPDOWN && !d.ctrlIDs.empty())
+            if (HWND c = GetDlgItem(m_page, d.ctrlIDs[0])) c->items = split_items(c->text);
         if (d.ctrl != TYPE_SPINNER) continue;
         HWND s = GetDlgItem(m_page, d.spinID);
         if (!s) continue;
@@ -66,18 +80,33 @@ void ParamMap::setup() {
     }
 }
 
+HWND ParamMap::first_control(const ParamUIDesc& d) {
+    return d.ctrlIDs.empty() ? nullptr : GetDlgItem(m_page, d.ctrlIDs[0]);
+}
+
 void ParamMap::load(const ParamUIDesc& d) {
     IParamBlock* pb = block();
     if (!pb) return;
     Interval iv = FOREVER;
     if (d.ctrl == TYPE_SPINNER) {
         float v = 0;
-        if (HWND s = GetDlgItem(m_page, d.spinID); s && pb->GetValue(d.id, now(), v, iv))
-            s->value = s->is_int ? std::round(d.dim->Convert(v)) : d.dim->Convert(v);
+        if (HWND s = GetDlgItem(m_page, d.spinID); s && pb->GetValue(d.param(), now(), v, iv)) {
+            ISpinnerControl spin(s);
+            spin.SetValue(d.dim->Convert(v), FALSE);
+        }
+        return;
+    }
+    if (d.ctrl == TYPE_COLORSWATCH) {
+        Color c;
+        if (HWND w = first_control(d); w && pb->GetValue(d.param(), now(), c, iv)) w->color = c;
         return;
     }
     int v = 0;
-    if (!pb->GetValue(d.id, now(), v, iv)) return;
+    if (!pb->GetValue(d.param(), now(), v, iv)) return;
+    if (d.ctrl == TYPE_DROPDOWN) {
+        if (HWND w = first_control(d)) w->value = float(v);
+        return;
+    }
     for (size_t k = 0; k < d.ctrlIDs.size(); ++k)
         if (HWND c = GetDlgItem(m_page, d.ctrlIDs[k]))
             c->checked = d.ctrl == TYPE_RADIO ? v == int(k) : v != 0;
@@ -87,16 +116,19 @@ void ParamMap::store_spinner(const ParamUIDesc& d) {
     HWND s = GetDlgItem(m_page, d.spinID);
     IParamBlock* pb = block();
     if (!s || !pb) return;
-    pb->SetValue(d.id, now(), d.dim->UnConvert(s->value));
+    pb->SetValue(d.param(), now(), d.dim->UnConvert(s->value));
+    if (s->auto_step) s->scale = auto_spinner_step(s->value, s->is_int);
 }
 
-void ParamMap::store_buttons(const ParamUIDesc& d, int clicked) {
+void ParamMap::store_control(const ParamUIDesc& d, int clicked) {
     IParamBlock* pb = block();
     if (!pb) return;
     for (size_t k = 0; k < d.ctrlIDs.size(); ++k) {
         if (d.ctrlIDs[k] != clicked) continue;
-        const int v = d.ctrl == TYPE_RADIO ? int(k) : GetCheckBox(m_page, clicked);
-        pb->SetValue(d.id, now(), v);
+        HWND c = GetDlgItem(m_page, clicked);
+        if (d.ctrl == TYPE_COLORSWATCH) pb->SetValue(d.param(), now(), c ? c->color : Color());
+        else if (d.ctrl == TYPE_DROPDOWN) pb->SetValue(d.param(), now(), c ? int(c->value) : 0);
+        else pb->SetValue(d.param(), now(), d.ctrl == TYPE_RADIO ? int(k) : int(GetCheckBox(m_page, clicked)));
     }
 }
 
@@ -104,9 +136,10 @@ void ParamMap::on_message(UINT msg, WPARAM w) {
     for (int i = 0; i < m_count; ++i) {
         const ParamUIDesc& d = m_desc[i];
         if (msg == CC_SPINNER_CHANGE && d.ctrl == TYPE_SPINNER && d.spinID == LOWORD(w)) store_spinner(d);
-        if (msg == WM_COMMAND && d.ctrl != TYPE_SPINNER) store_buttons(d, LOWORD(w));
+        const bool button = msg == WM_COMMAND && d.ctrl != TYPE_SPINNER && d.ctrl != TYPE_COLORSWATCH;
+        if (button || (msg == CC_COLOR_CHANGE && d.ctrl == TYPE_COLORSWATCH)) store_control(d, LOWORD(w));
     }
-    if (msg == CC_SPINNER_CHANGE || msg == WM_COMMAND) m_ip->RedrawViews(now());
+    if (msg == CC_SPINNER_CHANGE || msg == WM_COMMAND || msg == CC_COLOR_CHANGE) m_ip->RedrawViews(now());
 }
 
 INT_PTR parammap_proc(HWND page, UINT msg, WPARAM w, LPARAM) {

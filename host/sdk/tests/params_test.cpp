@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "qvsdk/classdesc.h"
 #include "qvsdk/hold.h"
@@ -159,6 +160,51 @@ TEST_F(ParamsTest, HeldChangesUndoAndRedo) {
     theHold.Cancel();
     owner.pb->GetValue(0, 0, f, iv);
     EXPECT_EQ(f, 2.0f);
+}
+
+// Two entries with one id: the id finds the first, the index either; both
+// survive save, load and an upgrade in their order, and undo keeps them apart.
+TEST_F(ParamsTest, RepeatedIdsAreAddressedByIndex) {
+    const ParamBlockDescID twice[] = {{TYPE_FLOAT, nullptr, TRUE, 3}, {TYPE_INT, nullptr, TRUE, 9},
+                                      {TYPE_FLOAT, nullptr, TRUE, 3}};
+    Owner o;
+    o.MakeRefByID(FOREVER, 0, CreateParameterBlock(twice, 3, 1));
+    IParamBlock* pb = o.pb;
+    EXPECT_TRUE(pb->SetValue(3, 0, 1.5f));
+    EXPECT_TRUE(pb->SetValue(param_index(2), 0, 7.0f));
+    EXPECT_TRUE(pb->SetValue(param_index(1), 0, 4));
+    EXPECT_FALSE(pb->SetValue(param_index(3), 0, 1.0f));
+    EXPECT_EQ(pb->IDtoIndex(3), 0);
+    EXPECT_EQ(pb->IDtoIndex(9), 1);
+    EXPECT_EQ(pb->IDtoIndex(5), -1);
+    theHold.Begin();
+    pb->SetValue(param_index(2), 0, 8.0f);
+    theHold.Accept("Param Change");
+    ASSERT_TRUE(theHold.Undo());
+
+    ChunkWriter w;
+    pb->Save(&w);
+    auto* loaded = dynamic_cast<IParamBlock*>(ClassDirectory::instance().find(PARAMETER_BLOCK_CLASS_ID, pb->ClassID())->Create(TRUE));
+    ChunkReader r(w.bytes().data(), w.bytes().size());
+    ASSERT_EQ(loaded->Load(&r), IO_OK);
+    Owner up;
+    up.MakeRefByID(FOREVER, 0, loaded);
+    // The newer layout moves the int first; the two id-3 entries keep their order.
+    const ParamBlockDescID next[] = {{TYPE_INT, nullptr, TRUE, 9}, {TYPE_FLOAT, nullptr, TRUE, 3},
+                                     {TYPE_FLOAT, nullptr, TRUE, 3}};
+    const ParamVersionDesc cur{next, 3, 2};
+    ParamBlockPLCB(&cur, 1, &cur, &up, 0).proc(&r);
+    for (auto [block, first, second] : {std::tuple{pb, 0, 2}, std::tuple{up.pb, 1, 2}}) {
+        Interval iv = FOREVER;
+        float a = 0, b = 0;
+        int n = 0;
+        EXPECT_TRUE(block->GetValue(param_index(first), 0, a, iv));
+        EXPECT_TRUE(block->GetValue(param_index(second), 0, b, iv));
+        EXPECT_TRUE(block->GetValue(9, 0, n, iv));
+        EXPECT_EQ(a, 1.5f);
+        EXPECT_EQ(b, 7.0f);
+        EXPECT_EQ(n, 4);
+    }
 }
 
 TEST(Dimensions, ConvertAndUnconvert) {

@@ -27,12 +27,13 @@ enum DialogItemKind {
     DLG_CHECKBOX,
     DLG_RADIO,
     DLG_COLORSWATCH,
+    DLG_DROPDOWN,    // a drop-down list; value is the selected item
 };
 
 struct DialogItem {
     int id;  // 0 for plain labels
     DialogItemKind kind;
-    const char* text;
+    const char* text;  // for drop-down lists: the items, separated by '\n'
 };
 
 // A page layout, as a resource of the plug-in library.
@@ -55,6 +56,7 @@ constexpr UINT CC_SPINNER_BUTTONDOWN = 0x0402;
 constexpr UINT CC_SPINNER_BUTTONUP = 0x0403;
 constexpr UINT CC_COLOR_CHANGE = 0x0404;
 constexpr UINT WM_CUSTEDIT_ENTER = 0x0405;
+constexpr int CBN_SELCHANGE = 1;
 // Builds a WM_COMMAND/control-message wparam: low word control id, high word
 // notification (or, for spinner messages, the drag state).
 constexpr WPARAM MAKEWPARAM(int lo, int hi) { return WPARAM((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)); }
@@ -72,9 +74,11 @@ struct Window {
     bool checked = false;
     bool highlight_set = false;
     COLORREF highlight = 0;
-    // spinners
+    // spinners (and the selected item of drop-down lists)
     bool is_int = false;
+    bool auto_step = false;  // scale follows the value (auto_spinner_step)
     float value = 0, low = 0, high = 0, scale = 0.1f;
+    std::vector<std::string> items;
     Color color;
     // pages
     Window* parent = nullptr;
@@ -102,6 +106,11 @@ enum EditSpinnerType {
     EDITTYPE_POS_INT = 3,
     EDITTYPE_POS_FLOAT = 4,
 };
+
+// The automatic step of a spinner: 1 for counts; otherwise a power of ten a
+// hundredth of the value's magnitude (0.01 up to 10, 0.1 up to 100, ...), so a
+// click changes a value by about one percent whatever the spinner's range.
+float auto_spinner_step(float value, bool is_int);
 
 // Custom control interfaces; each Get... is paired with its Release... .
 class ISpinnerControl {
@@ -153,12 +162,13 @@ ISpinnerControl* SetupFloatSpinner(HWND page, int spinId, int editId, float lo, 
                                    float val, float scale = 0.1f);
 ISpinnerControl* SetupIntSpinner(HWND page, int spinId, int editId, int lo, int hi, int val);
 
-enum ControlType { TYPE_SPINNER, TYPE_RADIO, TYPE_SINGLECHEKBOX };
+enum ControlType { TYPE_SPINNER, TYPE_RADIO, TYPE_SINGLECHEKBOX, TYPE_COLORSWATCH, TYPE_DROPDOWN };
 
 // Ties one block parameter to controls of a page.
 struct ParamUIDesc {
     DWORD id;
     ControlType ctrl;
+    int index = -1;  // when not -1, the parameter is this entry of the block
     EditSpinnerType spinType = EDITTYPE_FLOAT;
     int editID = 0, spinID = 0;
     float low = 0, high = 0, scale = -1;
@@ -170,10 +180,12 @@ struct ParamUIDesc {
                 float sc, ParamDimension* d = defaultDim)
         : id(pid), ctrl(TYPE_SPINNER), spinType(type), editID(edit), spinID(spin), low(lo),
           high(hi), scale(sc), dim(d) {}
-    // Radio buttons (value = index of the checked button) or a check box.
+    // Radio buttons (value = index of the checked button), or a check box,
+    // colour swatch or drop-down list (value = selected item).
     ParamUIDesc(DWORD pid, ControlType type, const int* ids, int count)
         : id(pid), ctrl(type), ctrlIDs(ids, ids + count) {}
     ParamUIDesc(DWORD pid, ControlType type, int checkId) : id(pid), ctrl(type), ctrlIDs{checkId} {}
+    ParamRef param() const { return index >= 0 ? param_index(index) : ParamRef{ParamRef::ById, id}; }
 };
 
 class Interface;
@@ -198,3 +210,4 @@ void DestroyCPParamMap(IParamMap* map);
 bool panel_set_spinner(HWND page, int spinId, float shown);
 bool panel_click(HWND page, int id);
 bool panel_set_color(HWND page, int id, const Color& c);
+bool panel_select(HWND page, int id, int item);

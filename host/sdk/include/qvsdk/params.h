@@ -27,27 +27,48 @@ public:
     virtual IParamBlock* GetParamBlock() = 0;
 };
 
-// Values are addressed by id. Setting while animating (or on an already
-// keyed animatable parameter) makes a key at t; reading narrows ivalid to the
-// span over which the value holds. Reads of a missing id or an incompatible
-// type answer FALSE and leave the value untouched; int and float convert.
+// Which parameter a call means: its id (the first entry with that id), or its
+// position in the description, for blocks that give two entries one id.
+struct ParamRef {
+    enum Kind { ById, ByIndex } kind;
+    DWORD value;
+};
+constexpr ParamRef param_index(int index) { return {ParamRef::ByIndex, DWORD(index)}; }
+
+// Values are addressed by id or, through ParamRef, by index. Setting while
+// animating (or on an already keyed animatable parameter) makes a key at t;
+// reading narrows ivalid to the span over which the value holds. Reads of a
+// missing parameter or an incompatible type answer FALSE and leave the value
+// untouched; int and float convert.
 class IParamBlock : public ReferenceTarget, public IParamArray {
 public:
     IParamBlock* GetParamBlock() override { return this; }
-    virtual BOOL SetValue(DWORD id, TimeValue t, float v) = 0;
-    virtual BOOL SetValue(DWORD id, TimeValue t, int v) = 0;
-    virtual BOOL SetValue(DWORD id, TimeValue t, const Point3& v) = 0;
-    virtual BOOL SetValue(DWORD id, TimeValue t, const Color& v) = 0;
-    virtual BOOL GetValue(DWORD id, TimeValue t, float& v, Interval& ivalid) = 0;
-    virtual BOOL GetValue(DWORD id, TimeValue t, int& v, Interval& ivalid) = 0;
-    virtual BOOL GetValue(DWORD id, TimeValue t, Point3& v, Interval& ivalid) = 0;
-    virtual BOOL GetValue(DWORD id, TimeValue t, Color& v, Interval& ivalid) = 0;
+    virtual BOOL SetValue(ParamRef p, TimeValue t, float v) = 0;
+    virtual BOOL SetValue(ParamRef p, TimeValue t, const Point3& v) = 0;
+    virtual BOOL GetValue(ParamRef p, TimeValue t, float& v, Interval& ivalid) = 0;
+    virtual BOOL GetValue(ParamRef p, TimeValue t, Point3& v, Interval& ivalid) = 0;
+    BOOL SetValue(ParamRef p, TimeValue t, int v) { return SetValue(p, t, float(v)); }
+    BOOL SetValue(ParamRef p, TimeValue t, const Color& v) { return SetValue(p, t, Point3(v.r, v.g, v.b)); }
+    BOOL GetValue(ParamRef p, TimeValue t, int& v, Interval& ivalid);
+    BOOL GetValue(ParamRef p, TimeValue t, Color& v, Interval& ivalid);
+
+    // By id.
+    template <class V> BOOL SetValue(DWORD id, TimeValue t, const V& v) { return SetValue(by_id(id), t, v); }
+    template <class V> BOOL GetValue(DWORD id, TimeValue t, V& v, Interval& ivalid) {
+        return GetValue(by_id(id), t, v, ivalid);
+    }
+
     virtual int NumParams() = 0;
     virtual DWORD GetVersion() = 0;
     // By position in the description.
     virtual ParamBlockDescID GetDesc(int index) = 0;
     virtual int NumKeys(DWORD id) = 0;
     virtual bool HasParam(DWORD id) = 0;
+    // The position of the first entry with this id, or -1.
+    virtual int IDtoIndex(DWORD id) = 0;
+
+private:
+    static constexpr ParamRef by_id(DWORD id) { return {ParamRef::ById, id}; }
 };
 
 // A new block (not yet referenced; the caller makes reference 0 to it).
