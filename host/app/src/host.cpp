@@ -38,12 +38,12 @@ Host::Host(const std::string& plugin_dir) { m_report = load_plugins(plugin_dir);
 
 Host::~Host() { reset(); }
 
-SceneTimes Host::times() const {
-    return SceneTimes{GetCOREInterface()->GetTime(), GetAnimStart(), GetAnimEnd()};
+SceneTimes Host::times() {
+    return SceneTimes{m_core.GetTime(), GetAnimStart(), GetAnimEnd()};
 }
 
 void Host::set_times(const SceneTimes& t) {
-    GetCOREInterface()->SetTime(t.now);
+    m_core.SetTime(t.now);
     SetAnimRange(t.start, t.end);
 }
 
@@ -145,7 +145,7 @@ std::string control_json(const Window& c) {
 
 std::string Host::panels_json() const {
     std::vector<std::string> pages;
-    for (const auto& p : GetCOREInterface()->pages()) {
+    for (const auto& p : m_core.pages()) {
         std::vector<std::string> controls;
         for (const auto& c : p->children) controls.push_back(control_json(*c));
         pages.push_back(JsonObject()
@@ -163,6 +163,7 @@ std::string Host::save(const std::string& path) { return write_scene_file(path, 
 std::string Host::load(const std::string& path, LoadResult& result) {
     end_edit();
     theHold.Clear();
+    m_core.ClearNodeSelection();
     SceneTimes t = times();
     const std::string err = read_scene_file(path, m_scene, t, result);
     if (err.empty()) set_times(t);
@@ -172,6 +173,7 @@ std::string Host::load(const std::string& path, LoadResult& result) {
 void Host::reset() {
     end_edit();
     theHold.Clear();
+    m_core.ClearNodeSelection();
     m_scene.clear();
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "plugin_loader.h"
-#include "qvsdk/interface.h"
 #include "qvsdk/params.h"
 #include "scene.h"
 #include "scene_file.h"
+#include "scene_interface.h"
 
 namespace qvhost {
 
@@ -22,8 +22,8 @@ public:
 
     const LoadReport& plugins() const { return m_report; }
     Scene& scene() { return m_scene; }
-    Interface& core() { return *GetCOREInterface(); }
-    SceneTimes times() const;
+    SceneInterface& core() { return m_core; }
+    SceneTimes times();
     void set_times(const SceneTimes& t);
 
     // A new instance of the class with this name (not yet held), or null
@@ -50,6 +50,7 @@ public:
 private:
     LoadReport m_report;
     Scene m_scene;
+    SceneInterface m_core{m_scene};  // installed while the host lives
     Animatable* m_editing = nullptr;
 };
 

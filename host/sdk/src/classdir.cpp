@@ -7,7 +7,8 @@
 
 ClassDirectory::ClassDirectory() {
     for (ClassDesc* d : {paramblock_desc(), float_ctrl_desc(), point3_ctrl_desc(), position_ctrl_desc(),
-                         xyzgen_desc(), texout_desc(), line_shape_desc(), circle_shape_desc(), triobject_desc()})
+                         xyzgen_desc(), texout_desc(), line_shape_desc(), circle_shape_desc(), triobject_desc(),
+                         spline_shape_desc(), dummy_desc(), path_ctrl_desc()})
         add(d, "");
 }
 

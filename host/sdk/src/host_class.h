@@ -33,6 +33,9 @@ ClassDesc* texout_desc();
 ClassDesc* line_shape_desc();
 ClassDesc* circle_shape_desc();
 ClassDesc* triobject_desc();
+ClassDesc* spline_shape_desc();
+ClassDesc* dummy_desc();
+ClassDesc* path_ctrl_desc();
 
 namespace host_ids {
 constexpr Class_ID kParamBlock(0x00000008, 0);

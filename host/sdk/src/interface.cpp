@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "qvsdk/host/core.h"
 #include "qvsdk/node.h"
 
 Interface::~Interface() = default;
 
-HWND Interface::AddRollupPage(HINSTANCE, const DialogTemplate* dlg, DlgProc proc, const char* title,
-                              LPARAM param, DWORD flags) {
+CoreInterface::~CoreInterface() = default;
+
+HWND CoreInterface::AddRollupPage(HINSTANCE, const DialogTemplate* dlg, DlgProc proc, const char* title, LPARAM param,
+                                  DWORD flags) {
     auto page = std::make_unique<Window>();
     page->proc = proc;
     page->title = title ? title : "";
@@ -29,56 +32,145 @@ HWND Interface::AddRollupPage(HINSTANCE, const DialogTemplate* dlg, DlgProc proc
     return h;
 }
 
-void Interface::DeleteRollupPage(HWND page) {
-    auto it = std::find_if(m_pages.begin(), m_pages.end(), [&](const auto& p) { return p.get() == page; });
-    if (it == m_pages.end()) return;
+void CoreInterface::DeleteRollupPage(HWND page) {
+    auto same = [&](const auto& p) { return p.get() == page; };
+    if (std::find_if(m_pages.begin(), m_pages.end(), same) == m_pages.end()) return;
     SendMessage(page, WM_DESTROY, 0, 0);
-    m_pages.erase(std::find_if(m_pages.begin(), m_pages.end(), [&](const auto& p) { return p.get() == page; }));
+    // The page's procedure may have changed the list.
+    auto it = std::find_if(m_pages.begin(), m_pages.end(), same);
+    if (it != m_pages.end()) m_pages.erase(it);
 }
 
-void Interface::RedrawViews(TimeValue) { ++m_redraws; }
+Interval CoreInterface::GetAnimRange() { return Interval(GetAnimStart(), GetAnimEnd()); }
 
-Interval Interface::GetAnimRange() { return Interval(GetAnimStart(), GetAnimEnd()); }
+void CoreInterface::SetAnimRange(Interval range) { ::SetAnimRange(range.Start(), range.End()); }
 
-void Interface::SetPickMode(PickModeCallback* mode) {
+void CoreInterface::RedrawViews(TimeValue) { ++m_redraws; }
+
+void CoreInterface::SetPickMode(PickModeCallback* mode) {
     if (m_pick == mode) return;
     ClearPickMode();
     m_pick = mode;
     if (m_pick) m_pick->EnterMode();
 }
 
-void Interface::ClearPickMode() {
+void CoreInterface::ClearPickMode() {
     PickModeCallback* old = m_pick;
     m_pick = nullptr;
     if (old) old->ExitMode();
 }
 
-HWND Interface::find_page(const std::string& title) const {
+HWND CoreInterface::find_page(const std::string& title) const {
     for (const auto& p : m_pages)
         if (p->title == title) return p.get();
     return nullptr;
 }
 
-bool Interface::pick(INode* node) {
+bool CoreInterface::pick(INode* node) {
     if (!m_pick || !node) return false;
     if (PickNodeCallback* f = m_pick->GetFilter(); f && !f->Filter(node)) return false;
     if (m_pick->Pick(node)) ClearPickMode();
     return true;
 }
 
-void Interface::delete_all_pages() {
+void CoreInterface::delete_all_pages() {
     while (!m_pages.empty()) DeleteRollupPage(m_pages.back().get());
+}
+
+bool CoreInterface::take_answer(const std::string& kind, DialogAnswer& out) {
+    if (m_answers.empty()) return false;
+    DialogAnswer a = std::move(m_answers.front());
+    m_answers.pop_front();
+    if (a.kind == kind) {
+        out = std::move(a);
+        return true;
+    }
+    m_dialogs.push_back({kind, "queued answer \"" + a.kind + "\" does not fit; cancelled", ""});
+    return false;
+}
+
+namespace {
+
+// The answer for a box of this type: the queued word when the box offers
+// it, else the box's cancelling button.
+int box_answer(DWORD type, const std::string& word) {
+    const DWORD kind = type & 0xF;
+    const int fallback = kind == MB_OK ? IDOK : kind == MB_YESNO ? IDNO : IDCANCEL;
+    const bool has_cancel = kind == MB_OKCANCEL || kind == MB_YESNOCANCEL || kind == MB_RETRYCANCEL;
+    const bool has_ok = kind == MB_OK || kind == MB_OKCANCEL;
+    const bool has_yes = kind == MB_YESNO || kind == MB_YESNOCANCEL;
+    if (word == "ok" && has_ok) return IDOK;
+    if (word == "cancel" && has_cancel) return IDCANCEL;
+    if (word == "yes" && has_yes) return IDYES;
+    if (word == "no" && has_yes) return IDNO;
+    if (word == "retry" && kind == MB_RETRYCANCEL) return IDRETRY;
+    return fallback;
+}
+
+const char* answer_word(int id) {
+    switch (id) {
+    case IDOK: return "ok";
+    case IDYES: return "yes";
+    case IDNO: return "no";
+    case IDRETRY: return "retry";
+    default: return "cancel";
+    }
+}
+
+}  // namespace
+
+int CoreInterface::MessageBox(const char* text, const char* caption, DWORD type) {
+    DialogAnswer a;
+    const bool got = take_answer("box", a);
+    const int id = box_answer(type, got && !a.words.empty() ? a.words[0] : "");
+    m_dialogs.push_back({"box", std::string(caption ? caption : "") + ": " + (text ? text : ""), answer_word(id)});
+    return id;
+}
+
+BOOL CoreInterface::DoHitByNameDialog(const char* title, std::vector<INode*>& nodes) {
+    nodes.clear();
+    DialogAnswer a;
+    const bool got = take_answer("pick", a);
+    std::string reply;
+    for (const std::string& name : a.words)
+        if (INode* n = GetINodeByName(name.c_str()); n && std::find(nodes.begin(), nodes.end(), n) == nodes.end()) {
+            nodes.push_back(n);
+            reply += (reply.empty() ? "" : " ") + name;
+        }
+    m_dialogs.push_back({"pick", title ? title : "", got ? reply : "cancel"});
+    return got ? TRUE : FALSE;
+}
+
+BOOL CoreInterface::file_dialog(const char* kind, const char* title, std::string& path) {
+    DialogAnswer a;
+    const bool got = take_answer("file", a) && !a.words.empty() && a.words[0] != "none";
+    if (got) path = a.words[0];
+    m_dialogs.push_back({kind, title ? title : "", got ? path : "cancel"});
+    return got ? TRUE : FALSE;
+}
+
+BOOL CoreInterface::GetOpenFileName(const char* title, const char*, std::string& path) {
+    return file_dialog("open", title, path);
+}
+
+BOOL CoreInterface::GetSaveFileName(const char* title, const char*, std::string& path) {
+    return file_dialog("save", title, path);
 }
 
 namespace {
 int g_custom_inits = 0;
 int g_common_inits = 0;
+CoreInterface* g_installed = nullptr;
 }  // namespace
 
-Interface* GetCOREInterface() {
-    static Interface core;
-    return &core;
+void install_core_interface(CoreInterface* core) { g_installed = core; }
+
+CoreInterface* host_core() {
+    static CoreInterface fallback;
+    return g_installed ? g_installed : &fallback;
 }
+
+Interface* GetCOREInterface() { return host_core(); }
 
 void InitCustomControls(HINSTANCE) { ++g_custom_inits; }
 void InitCommonControls() { ++g_common_inits; }

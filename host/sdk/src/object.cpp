@@ -5,6 +5,41 @@
 
 ObjectState Object::Eval(TimeValue) { return ObjectState{this}; }
 
+Box3 Object::GetBoundingBox(TimeValue t) {
+    Mesh* m = GetMesh(t);
+    return m ? m->getBoundingBox() : Box3();
+}
+
+Interval Object::ChannelValidity(TimeValue, int chan) const {
+    return chan >= 0 && chan < NUM_OBJ_CHANS ? m_chan_valid[chan] : FOREVER;
+}
+
+void Object::SetChannelValidity(int chan, Interval v) {
+    if (chan >= 0 && chan < NUM_OBJ_CHANS) m_chan_valid[chan] = v;
+}
+
+void Object::UpdateValidity(int chan, Interval v) {
+    if (chan >= 0 && chan < NUM_OBJ_CHANS) m_chan_valid[chan] &= v;
+}
+
+Interval Object::ChannelsValidity() const {
+    Interval v = FOREVER;
+    for (const Interval& c : m_chan_valid) v &= c;
+    return v;
+}
+
+int Object::CanConvertToType(Class_ID type) {
+    return SuperClassID() == GEOMOBJECT_CLASS_ID && (type == triObjectClassID || type == defObjectClassID);
+}
+
+Object* Object::ConvertToType(TimeValue t, Class_ID type) {
+    if (!CanConvertToType(type)) return nullptr;
+    Mesh* m = GetMesh(t);
+    TriObject* tri = m ? CreateNewTriObject() : nullptr;
+    if (tri) tri->mesh = *m;
+    return tri;
+}
+
 void SimpleObject::UpdateMesh(TimeValue t) {
     if (!ivalid.InInterval(t)) BuildMesh(t);
 }
@@ -38,6 +73,12 @@ RefResult SimpleObject::NotifyRefChanged(Interval, ReferenceTarget* t, PartID&, 
 Animatable* SimpleObject::SubAnim(int i) { return i == 0 ? pblock : nullptr; }
 
 Class_ID TriObject::ClassID() { return host_ids::kTriObject; }
+
+ReferenceTarget* TriObject::Clone(RemapDir&) {
+    TriObject* c = CreateNewTriObject();
+    if (c) c->mesh = mesh;
+    return c;
+}
 
 TriObject* CreateNewTriObject() { return new (std::nothrow) TriObject(); }
 

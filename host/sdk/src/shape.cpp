@@ -3,6 +3,7 @@
 #include <new>
 
 #include "host_class.h"
+#include "qvsdk/bezier.h"
 #include "qvsdk/shape.h"
 
 int PolyLine::Segments() const {
@@ -41,6 +42,76 @@ Point3 PolyLine::InterpCurve3D(float u, int ptype) const {
     const float s = u * float(segs);
     const int i = std::min(int(s), segs - 1);
     return seg_point(i, s - float(i));
+}
+
+void ShapeObject::MakePolyShape(TimeValue t, PolyShape& out, int steps, BOOL optimize) {
+    BezierShape bez;
+    if (MakeBezier(t, bez)) {
+        bez.MakePolyShape(out, steps, optimize);
+        return;
+    }
+    // Shapes without knots: samples along each curve.
+    const int n = 4 * ((steps < 0 ? kBuiltinShapeSteps : steps) + 1);
+    out.lines.clear();
+    for (int c = 0; c < NumberOfCurves(); ++c) {
+        PolyLine l;
+        l.closed = CurveClosed(t, c) != 0;
+        for (int i = 0; i <= n - (l.closed ? 1 : 0); ++i) l.pts.push_back(InterpCurve3D(t, c, float(i) / float(n)));
+        out.lines.push_back(l);
+    }
+}
+
+int ShapeObject::CanConvertToType(Class_ID type) {
+    return type == genericShapeClassID || type == splineShapeClassID || type == defObjectClassID;
+}
+
+Object* ShapeObject::ConvertToType(TimeValue t, Class_ID type) {
+    if (!CanConvertToType(type)) return nullptr;
+    SplineShape* s = NewSplineShape();
+    if (!s || MakeBezier(t, s->shape)) return s;
+    // No knots of its own: corner knots on its polylines.
+    PolyShape poly;
+    MakePolyShape(t, poly, SHAPE_BUILTIN_STEPS);
+    for (const PolyLine& l : poly.lines) {
+        Spline3D* sp = s->shape.NewSpline();
+        for (const Point3& p : l.pts) sp->AddKnot(SplineKnot(KTYPE_CORNER, LTYPE_LINE, p, p, p));
+        sp->SetClosed(l.closed);
+    }
+    return s;
+}
+
+Box3 ShapeObject::GetBoundingBox(TimeValue t) {
+    PolyShape poly;
+    MakePolyShape(t, poly, SHAPE_BUILTIN_STEPS);
+    Box3 b;
+    for (const PolyLine& l : poly.lines)
+        for (const Point3& p : l.pts) b += p;
+    return b;
+}
+
+BOOL LineShape::MakeBezier(TimeValue, BezierShape& out) {
+    out.NewShape();
+    for (const PolyLine& l : shape.lines) {
+        Spline3D* sp = out.NewSpline();
+        for (const Point3& p : l.pts) sp->AddKnot(SplineKnot(KTYPE_CORNER, LTYPE_LINE, p, p, p));
+        sp->SetClosed(l.closed);
+    }
+    return TRUE;
+}
+
+BOOL CircleShape::MakeBezier(TimeValue, BezierShape& out) {
+    // Handle length of a quarter circle.
+    constexpr float kKappa = 0.5522847f;
+    out.NewShape();
+    Spline3D* sp = out.NewSpline();
+    for (int i = 0; i < 4; ++i) {
+        const float a = float(i) * float(M_PI) * 0.5f;
+        const Point3 p(radius * std::cos(a), radius * std::sin(a), 0.0f);
+        const Point3 tangent(-std::sin(a) * radius * kKappa, std::cos(a) * radius * kKappa, 0.0f);
+        sp->AddKnot(SplineKnot(KTYPE_BEZIER, LTYPE_CURVE, p, p - tangent, p + tangent));
+    }
+    sp->SetClosed();
+    return TRUE;
 }
 
 Class_ID LineShape::ClassID() { return host_ids::kLineShape; }

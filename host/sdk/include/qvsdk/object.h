@@ -1,7 +1,9 @@
-// Objects in the scene: the base classes, the procedural SimpleObject and the
-// two-point mouse creation protocol.
+// Objects in the scene: the base classes with their channels, conversion and
+// deformable points, the procedural SimpleObject and the mouse creation
+// protocol.
 #pragma once
 
+#include "qvsdk/channels.h"
 #include "qvsdk/geometry.h"
 #include "qvsdk/mesh.h"
 #include "qvsdk/params.h"
@@ -10,6 +12,17 @@
 class Object;
 class IParamMap;
 
+// Class ids of the host's object kinds that conversion knows.
+constexpr Class_ID triObjectClassID(0x00000009, 0);
+constexpr Class_ID splineShapeClassID(0x0000000A, 0);
+// Any shape (the pipeline turns it into an editable spline).
+constexpr Class_ID genericShapeClassID(0x00000200, 0x0F);
+// Any deformable object (the pipeline copies it so a modifier may move its
+// points).
+constexpr Class_ID defObjectClassID(0x0000AF00, 0);
+
+// The result of evaluating an object: the object (owned by whoever made it:
+// the object itself, or the node's pipeline).
 struct ObjectState {
     Object* obj = nullptr;
 };
@@ -21,6 +34,34 @@ public:
     virtual class CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
     // The mesh of a geometric object at t, or null for objects without one.
     virtual Mesh* GetMesh(TimeValue) { return nullptr; }
+    virtual Box3 GetBoundingBox(TimeValue t);
+
+    // Validity of one channel (see channels.h); all channels hold forever
+    // until narrowed.
+    Interval ChannelValidity(TimeValue, int chan) const;
+    void SetChannelValidity(int chan, Interval v);
+    void UpdateValidity(int chan, Interval v);
+    // The intersection of every channel's validity.
+    Interval ChannelsValidity() const;
+
+    // Conversion: CanConvertToType answers whether ConvertToType(t, id) makes
+    // an object of kind id. ConvertToType always returns a new object that
+    // the caller owns (never this), or null.
+    virtual int CanConvertToType(Class_ID type);
+    virtual Object* ConvertToType(TimeValue t, Class_ID type);
+
+    // Deformable objects expose their points (for meshes the vertices, for
+    // splines the knots with their handles).
+    virtual int IsDeformable() { return 0; }
+    virtual int NumPoints() { return 0; }
+    virtual Point3 GetPoint(int) { return Point3(); }
+    virtual void SetPoint(int, const Point3&) {}
+    // Tells the object that SetPoint calls are done.
+    virtual void PointsWereChanged() {}
+
+private:
+    Interval m_chan_valid[NUM_OBJ_CHANS] = {FOREVER, FOREVER, FOREVER, FOREVER, FOREVER, FOREVER,
+                                            FOREVER, FOREVER, FOREVER, FOREVER, FOREVER, FOREVER};
 };
 
 class GeomObject : public Object {
@@ -56,7 +97,14 @@ class TriObject : public GeomObject {
 public:
     Mesh mesh;
     Class_ID ClassID() override;
+    void GetClassName(std::string& s) override { s = "Editable Mesh"; }
     Mesh* GetMesh(TimeValue) override { return &mesh; }
+    int IsDeformable() override { return 1; }
+    int NumPoints() override { return mesh.getNumVerts(); }
+    Point3 GetPoint(int i) override { return mesh.verts[size_t(i)]; }
+    void SetPoint(int i, const Point3& p) override { mesh.verts[size_t(i)] = p; }
+    void PointsWereChanged() override { mesh.InvalidateGeomCache(); }
+    ReferenceTarget* Clone(RemapDir&) override;
 };
 TriObject* CreateNewTriObject();
 

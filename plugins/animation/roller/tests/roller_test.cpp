@@ -6,7 +6,7 @@
 #include "plugin_fixture.h"
 #include "qvsdk/control.h"
 #include "qvsdk/hold.h"
-#include "qvsdk/interface.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/node.h"
 #include "qvsdk/shape.h"
 
@@ -153,7 +153,7 @@ TEST_F(RollerTest, OffsetRadiusWithoutBankRaisesByTheRadius) {
     use(open.get());
     const Point3 before = pos(800);
     // Through the panel: radius 3 and "add offset radius".
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     ctl->BeginEditParams(ip, 0, nullptr);
     HWND page = ip->find_page("Roller Parameters");
     ASSERT_NE(page, nullptr);
@@ -217,7 +217,7 @@ TEST_F(RollerTest, ChunksComeInOrderAndLoadBack) {
 }
 
 TEST_F(RollerTest, PanelScalesValuesAndGatesBankControls) {
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     ctl->BeginEditParams(ip, 0, nullptr);
     HWND page = ip->find_page("Roller Parameters");
     ASSERT_NE(page, nullptr);
@@ -240,7 +240,7 @@ TEST_F(RollerTest, PanelScalesValuesAndGatesBankControls) {
 }
 
 TEST_F(RollerTest, PickAcceptsShapesRefusesLoopsAndUndoes) {
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     ctl->BeginEditParams(ip, 0, nullptr);
     HWND page = ip->find_page("Roller Parameters");
     EXPECT_TRUE(panel_click(page, 1002));

@@ -4,7 +4,7 @@
 
 #include "plugin_fixture.h"
 #include "qvsdk/assert.h"
-#include "qvsdk/interface.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/object.h"
 
 namespace {
@@ -177,7 +177,7 @@ TEST_F(TwistLoopTest, TrackNamesDimensionsAndPanel) {
     EXPECT_EQ(obj->GetParameterName(6), "");
     EXPECT_EQ(obj->GetParameterDim(6), defaultDim);
 
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     obj->BeginEditParams(ip, 0, nullptr);
     HWND page = ip->find_page("Parameters");
     ASSERT_NE(page, nullptr);

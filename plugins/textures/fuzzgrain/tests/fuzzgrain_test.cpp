@@ -6,7 +6,7 @@
 
 #include "plugin_fixture.h"
 #include "qvsdk/hold.h"
-#include "qvsdk/interface.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/noise.h"
 #include "qvsdk/texture.h"
 
@@ -54,7 +54,7 @@ protected:
         return tex->EvalMono(sc) / (0.33333334f * 3.0f);
     }
     void set_turbulance() {
-        Interface* ip = GetCOREInterface();
+        CoreInterface* ip = host_core();
         tex->BeginEditParams(ip, 0, nullptr);
         EXPECT_TRUE(panel_click(ip->find_page("fuzzgrain Parameters"), 1029));
         tex->EndEditParams(ip, 0, nullptr);
@@ -164,7 +164,7 @@ TEST_F(FuzzGrainTest, NormalPerturbationIsTheGradientWithoutMaps) {
 }
 
 TEST_F(FuzzGrainTest, PanelShowsClampsAsOneMinusTheThresholds) {
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     tex->BeginEditParams(ip, 0, nullptr);
     HWND page = ip->find_page("fuzzgrain Parameters");
     ASSERT_NE(page, nullptr);
