@@ -1,73 +1,94 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Clicks through the installer and the uninstaller as a new user would, on a
-# private Xvfb display, and saves a screenshot of every step.
+# private Xvfb display, and saves a screenshot of every step. Every step has
+# a time limit and a failure names it.
 #   e2e_xvfb.sh PACK INSTALLER_PROGRAM PACKED_UNINSTALLER LICENCE SCENE OUT_DIR
 set -eu
 pack=$1 program=$2 uninstaller=$3 licence=$4 scene=$5 out=$6
+here=$(dirname "$0")
+. "$here/../../util/xvfb/steps.sh"
+steps_begin 240
 rm -rf "$out" && mkdir -p "$out/download" "$out/shots"
+steps_shot_dir="$out/shots"
 desk="$out/desk"
+
+step "pack the installer"
 printf 'stand-in modeller\n' > "$out/gelvo3d"
-"$pack" installer "$out/download/gelvo3d_es" "$program" gelvo3d="$out/gelvo3d" \
+x 60 "$pack" installer "$out/download/gelvo3d_es" "$program" gelvo3d="$out/gelvo3d" \
     gelvo3d_ui="$uninstaller" licencia.txt="$licence" mano.gvf="$scene"
 
 # The server picks a free display number and writes it to the file; it must
 # not reset when the installer, its last client, goes (the uninstaller follows).
-xvfb=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" /dev/null -noreset -screen 0 1024x768x24) ||
-  { echo "Xvfb did not start"; exit 1; }
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+step "start Xvfb"
+xvfb=$(x 90 "$here/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" -noreset -nolisten tcp \
+       -screen 0 1024x768x24)
+installer=
+cleanup() {
+    [ -z "$installer" ] || kill "$installer" 2>/dev/null || true
+    pkill -P $$ 2>/dev/null || true # our own children only
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
 export DISPLAY=":$(cat "$out/display")" GELVO_DESKTOP_ROOT="$desk" GELVO_NO_WAIT=1
 unset GELVO_PLATFORM
 
-step=0
-shot() { step=$((step + 1)); import -window root "$out/shots/$step-$1.png"; }
-# Clicks at an offset from the outer corner of the newest window whose name
-# matches $1 (a pattern: accented letters are matched with ".*").
+n=0
+shot() { n=$((n + 1)); x 20 import -window root "$out/shots/$n-$1.png"; }
+# The newest window whose name matches $1 (accented letters are matched with
+# ".*"), other than $3.
+window() { wait_window "^$1\$" "${2:-60}" "${3:-}"; }
+# Clicks at an offset from the outer corner of window $1 after a screenshot;
+# the window is left in $clicked. Waits $4 seconds at most, for a window
+# other than $5.
+clicked=
 click_in() {
-    # Up to two minutes: the copy runs in 50-byte blocks and CI machines are slow.
-    for _ in $(seq 600); do
-        w=$(xdotool search --name "^$1\$" 2>/dev/null | tail -1) && [ -n "$w" ] && break
-        sleep 0.2
-    done
-    [ -n "$w" ] || { echo "no window '$1'"; exit 1; }
+    local w
+    w=$(window "$1" "${4:-60}" "${5:-}")
+    clicked=$w
     sleep 0.5
     shot "$(echo "$1" | tr -c 'a-zA-Z0-9\n' _ | tr -s _)"
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    eval "$(x 10 xdotool getwindowgeometry --shell "$w")"
     case $2 in # message boxes: their buttons sit centred near the bottom
-        yes) x=$((WIDTH / 2 - 42)) y=$((HEIGHT - 25)) ;;
-        ok) x=$((WIDTH / 2)) y=$((HEIGHT - 25)) ;;
-        *) x=$2 y=$3 ;;
+        yes) cx=$((WIDTH / 2 - 42)) cy=$((HEIGHT - 25)) ;;
+        ok) cx=$((WIDTH / 2)) cy=$((HEIGHT - 25)) ;;
+        *) cx=$2 cy=$3 ;;
     esac
-    xdotool mousemove $((X + x)) $((Y + y)) click 1
+    x 10 xdotool mousemove $((X + cx)) $((Y + cy)) click 1
     sleep 0.5
 }
 
-(cd "$out/download" && ./gelvo3d_es) &
+step "start the installer"
+(cd "$out/download" && exec ./gelvo3d_es) &
 installer=$!
-click_in "Instalaci.*n de Gelvo 3D" yes          # Sí to the welcome question
-click_in " Licencia de usuario" 426 353         # Continuar
-click_in " Carpeta de destino" 446 183          # Continuar on the proposed folder
-click_in " Instalaci.*n completada" 233 183      # Ok
-wait $installer
+# The backdrop and the welcome question share their name.
+step "backdrop";          backdrop=$(window "Instalaci.*n de Gelvo 3D")
+step "welcome question";  click_in "Instalaci.*n de Gelvo 3D" yes 60 "$backdrop"
+step "licence";           click_in " Licencia de usuario" 426 353         # Continuar
+step "folder";            click_in " Carpeta de destino" 446 183          # Continuar on the proposed folder
+# Up to two minutes for the copy: it runs in 50-byte blocks and CI machines are slow.
+step "congratulations";   click_in " Instalaci.*n completada" 233 183 120  # Ok
+step "installer ends";    wait_exit "$installer" 30 || step_fail "the installer ended with status $?"
+installer=
 shot installed
 
+step "check the installation"
 target="$desk/Program Files/Gelvo 3D"
 for f in gelvo3d gelvo3d_ui licencia.txt modelos/mano.gvf; do
-    [ -f "$target/$f" ] || { echo "missing $f"; exit 1; }
+    [ -f "$target/$f" ] || step_fail "missing $f"
 done
-[ -x "$target/gelvo3d_ui" ] || { echo "gelvo3d_ui is not executable"; exit 1; }
-ls "$desk/Windows/Start Menu/Programs/Gelvo 3D/Uninstall/Uninstall Gelvo 3D.LNK" >/dev/null
+[ -x "$target/gelvo3d_ui" ] || step_fail "gelvo3d_ui is not executable"
+[ -f "$desk/Windows/Start Menu/Programs/Gelvo 3D/Uninstall/Uninstall Gelvo 3D.LNK" ] || step_fail "no shortcut"
 
-(cd "$target" && ./gelvo3d_ui)                  # the stub starts the copy in Temp and ends
-click_in "Desinstalaci.*n de Gelvo 3D" yes       # Sí to the question
-sleep 1
-w=$(xdotool search --name "^Desinstalaci.*n de Gelvo 3D\$" | tail -1)
-shot continue
-eval "$(xdotool getwindowgeometry --shell "$w")"
-xdotool mousemove $((X + 3 + 518 + 45)) $((Y + 22 + 188 + 13)) click 1   # Continuar, box checked
-click_in "Completado" ok
+step "run the stub"  # it starts the copy in Temp and ends
+(cd "$target" && x 30 ./gelvo3d_ui)
+step "uninstall question"; click_in "Desinstalaci.*n de Gelvo 3D" yes
+# The dialog has the question's caption: it is the next window of that name.
+step "continue dialog"   # Continuar, box checked
+click_in "Desinstalaci.*n de Gelvo 3D" $((3 + 518 + 45)) $((22 + 188 + 13)) 60 "$clicked"
+step "completed";          click_in "Completado" ok 60
 sleep 1
 shot uninstalled
-[ ! -e "$target/gelvo3d" ] && [ ! -e "$target/gelvo3d_ui" ] || { echo "files left"; exit 1; }
-[ ! -e "$desk/Windows/Start Menu/Programs/Gelvo 3D" ] || { echo "shortcuts left"; exit 1; }
+step "check the uninstallation"
+[ ! -e "$target/gelvo3d" ] && [ ! -e "$target/gelvo3d_ui" ] || step_fail "files left"
+[ ! -e "$desk/Windows/Start Menu/Programs/Gelvo 3D" ] || step_fail "shortcuts left"
 echo "end-to-end run passed; screenshots in $out/shots"

@@ -311,5 +311,29 @@ TEST_F(UninstallerTest, StubWithoutUninstallerFileOrKeysReportsTheDamagedFile) {
     }
 }
 
+// The copy removes its own file as it starts (the pending deletion), so a
+// start is judged by the exec, not by the file afterwards: judged by the file,
+// the stub reported a failure in a box that nobody answered.
+TEST(StubStart, ReportsWhetherTheProgramStarted) {
+    char tmpl[] = "/tmp/gelvo_start_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const fs::path plain = dir / "not_executable";
+    for (int i = 0; i < 20; ++i) {
+        const fs::path program = dir / ("removes_itself" + std::to_string(i));
+        write_all(program, "#!/bin/sh\nrm -f \"$0\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+        EXPECT_TRUE(start_detached(program.string(), dir.string())) << "run " << i;
+    }
+    write_all(plain, "#!/bin/sh\n");
+    EXPECT_FALSE(start_detached(plain.string(), dir.string()));
+    EXPECT_FALSE(start_detached((dir / "missing").string(), dir.string()));
+    fs::permissions(plain, fs::perms::owner_all);
+    EXPECT_FALSE(start_detached(plain.string(), (dir / "no such folder").string()));
+    for (int i = 0; i < 50 && fs::exists(dir / "removes_itself19"); ++i)
+        usleep(100000);
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace setup::test

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -106,24 +107,44 @@ bool copy_program(const std::string& source, const EmbeddedProgram& program, con
 
 } // namespace
 
+// The copy deletes its own file when it starts (the pending deletion above
+// is carried out by every program of the layer at its start), so whether it
+// started can only be told by the exec itself: a pipe that closes on exec
+// carries the error of a failed one.
 bool start_detached(const std::string& program, const std::string& working_folder) {
-    pid_t pid = ::fork();
-    if (pid < 0)
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
+    pid_t pid = ::fork();
     if (pid == 0) {
+        ::close(fds[0]);
         // A grandchild, so that nobody has to wait for the uninstaller.
-        if (::fork() != 0)
+        pid_t grandchild = ::fork();
+        if (grandchild > 0)
             ::_exit(0);
-        ::setsid();
-        if (::chdir(working_folder.c_str()) != 0)
-            ::_exit(127);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        if (grandchild == 0) {
+            ::setsid();
+            if (::chdir(working_folder.c_str()) == 0)
+                ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        }
+        int error = errno;
+        [[maybe_unused]] ssize_t n = ::write(fds[1], &error, sizeof error);
         ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return false;
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return access(program.c_str(), X_OK) == 0;
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(fds[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
 
 int run_stub(const StubOptions& options) {
