@@ -78,10 +78,17 @@ public:
     int failed_line() const { return m_failed_line; }
 
 private:
-    bool handle(ChunkHandler handler, std::size_t pos, std::size_t end);
-    bool object_block(std::size_t pos, std::size_t end);
+    // One level of nesting: the next chunk to read and the end of its range.
+    struct Level {
+        std::size_t pos, end;
+    };
+
+    // Runs a chunk's handler on its payload [pos, end). Returns where its
+    // sub-chunks start, or `end` when it has none; false after an allocation failure.
+    bool handle(ChunkHandler handler, std::size_t pos, std::size_t end, std::size_t& sub);
+    std::size_t object_block(std::size_t pos, std::size_t end);
     bool vertex_list(std::size_t pos, std::size_t end);
-    bool face_list(std::size_t pos, std::size_t end);
+    bool face_list(std::size_t pos, std::size_t end, std::size_t& sub);
 
     // Makes room for `extra` more elements; geometric so many small lists stay linear.
     template <class T>
@@ -89,47 +96,57 @@ private:
 
     const uint8_t* m_data;
     Model& m_model;
+    // Nested chunks are walked with this stack, not by recursion: a file can
+    // nest as deep as it has room for headers.
+    std::vector<Level> m_levels;
     int m_failed_line = 0;
 };
 
 bool Walker::walk(std::size_t pos, std::size_t end) {
-    while (pos < end) {
-        const std::size_t start = pos;
-        if (end - start < kHeaderSize) return true;
+    m_levels.assign(1, Level{pos, end});
+    while (!m_levels.empty()) {
+        Level& level = m_levels.back();
+        const std::size_t start = level.pos;
+        // 0 ends the level; so does a length shorter than its own header,
+        // which would step backwards into it.
+        const bool room = start < level.end && level.end - start >= kHeaderSize;
+        const uint32_t length = room ? get_u32(m_data + start + 2) : 0;
+        if (length < kHeaderSize) {
+            m_levels.pop_back();
+            continue;
+        }
         const uint16_t id = get_u16(m_data + start);
-        const uint32_t length = get_u32(m_data + start + 2);
-        // 0 ends the level; a length shorter than its own header would step
-        // backwards into it.
-        if (length < kHeaderSize) return true;
         // A chunk that claims more than its parent holds is read up to the
         // parent's end and is the last one of this level.
-        const bool overruns = length > end - start;
-        const std::size_t chunk_end = overruns ? end : start + length;
-        if (const ChunkKind* kind = find_chunk_kind(id)) {
-            if (!handle(kind->handler, start + kHeaderSize, chunk_end)) return false;
-        }
-        if (overruns) return true;
-        pos = chunk_end;
+        const std::size_t chunk_end = length > level.end - start ? level.end : start + length;
+        level.pos = chunk_end;
+        const ChunkKind* kind = find_chunk_kind(id);
+        std::size_t sub = chunk_end;
+        if (kind && !handle(kind->handler, start + kHeaderSize, chunk_end, sub)) return false;
+        if (sub >= chunk_end) continue;
+        if (!grow(m_levels, 1, __LINE__)) return false;
+        m_levels.push_back(Level{sub, chunk_end});
     }
     return true;
 }
 
-bool Walker::handle(ChunkHandler handler, std::size_t pos, std::size_t end) {
+bool Walker::handle(ChunkHandler handler, std::size_t pos, std::size_t end, std::size_t& sub) {
+    sub = pos;
     switch (handler) {
-    case ChunkHandler::Container: return walk(pos, end);
-    case ChunkHandler::ObjectBlock: return object_block(pos, end);
-    case ChunkHandler::TriMesh: ++m_model.mesh_count; return walk(pos, end);
-    case ChunkHandler::VertexList: return vertex_list(pos, end);
-    case ChunkHandler::FaceList: return face_list(pos, end);
+    case ChunkHandler::Container: return true;
+    case ChunkHandler::ObjectBlock: sub = object_block(pos, end); return true;
+    case ChunkHandler::TriMesh: ++m_model.mesh_count; return true;
+    case ChunkHandler::VertexList: sub = end; return vertex_list(pos, end);
+    case ChunkHandler::FaceList: return face_list(pos, end, sub);
     }
     return true;
 }
 
-bool Walker::object_block(std::size_t pos, std::size_t end) {
+std::size_t Walker::object_block(std::size_t pos, std::size_t end) {
     // The object's name is skipped, NUL included.
     const void* nul = std::memchr(m_data + pos, 0, end - pos);
-    if (!nul) return true;
-    return walk(static_cast<std::size_t>(static_cast<const uint8_t*>(nul) - m_data) + 1, end);
+    if (!nul) return end;
+    return static_cast<std::size_t>(static_cast<const uint8_t*>(nul) - m_data) + 1;
 }
 
 template <class T>
@@ -166,7 +183,8 @@ bool Walker::vertex_list(std::size_t pos, std::size_t end) {
     return true;
 }
 
-bool Walker::face_list(std::size_t pos, std::size_t end) {
+bool Walker::face_list(std::size_t pos, std::size_t end, std::size_t& sub) {
+    sub = end;
     if (end - pos < 2) return true;
     const std::size_t count = get_u16(m_data + pos);
     pos += 2;
@@ -188,8 +206,8 @@ bool Walker::face_list(std::size_t pos, std::size_t end) {
         face.flags = get_u16(p + 6) & (EdgeAB | EdgeBC | EdgeCA);
         m_model.faces.push_back(face);
     }
-    if (present < count) return true;  // truncated list: nothing follows
-    return walk(pos, end);
+    if (present == count) sub = pos;  // a truncated list has nothing after it
+    return true;
 }
 
 struct Box {

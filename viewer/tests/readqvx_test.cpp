@@ -229,3 +229,39 @@ TEST(Readqvx, AllocationFailureNamesTheModule) {
         EXPECT_STREQ(r.module, "Readqvx");
     }
 }
+
+namespace {
+
+// `levels` chunks of kind `id`, each holding `prefix` and then the next one;
+// the innermost holds `inner`.
+Bytes nest(uint16_t id, const Bytes& prefix, int levels, const Bytes& inner) {
+    const std::size_t step = 6 + prefix.size();
+    Bytes out(step * static_cast<std::size_t>(levels));
+    for (int i = 0; i < levels; ++i) {
+        const Bytes head = cat({u16(id), u32(static_cast<uint32_t>(step * (levels - i) + inner.size())), prefix});
+        std::copy(head.begin(), head.end(), out.begin() + static_cast<std::ptrdiff_t>(step * i));
+    }
+    out.insert(out.end(), inner.begin(), inner.end());
+    return out;
+}
+
+}  // namespace
+
+// Nesting as deep as the file has room for: a walk by recursion ran out of stack.
+TEST(Readqvx, DeepNestingLoadsWithoutRecursion) {
+    const Bytes mesh = chunk(0x4100, cat({vertex_list(kTri), face_list({{0, 1, 2}})}));
+    struct Case {
+        const char* name;
+        uint16_t id;
+        Bytes prefix;
+    };
+    for (const Case& c : {Case{"container", 0x4D4D, {}}, Case{"object block", 0x4000, {'\0'}},
+                          Case{"face list", 0x4120, u16(0)}}) {
+        // The mesh sits at the bottom and another follows the whole nest.
+        const Bytes file = cat({nest(c.id, c.prefix, 200000, mesh), kObjB});
+        const Model m = walk(file);
+        EXPECT_EQ(m.mesh_count, 2) << c.name;
+        EXPECT_EQ(m.vertex_count(), 7) << c.name;
+        EXPECT_EQ(indices(m).back(), (std::array<int32_t, 3>{3, 5, 6})) << c.name;
+    }
+}
