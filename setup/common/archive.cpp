@@ -84,7 +84,8 @@ std::vector<std::uint8_t> build_archive(std::uint64_t program_size, const std::v
 }
 
 bool is_safe_entry_name(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameLength || name.find("..") != std::string_view::npos)
+    // "." names the install folder itself; ".." and anything holding it leave it.
+    if (name.empty() || name == "." || name.size() > kMaxNameLength || name.find("..") != std::string_view::npos)
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;

@@ -95,6 +95,7 @@ TEST_F(ArchiveFileTest, HostileOrDamagedArchivesAreRefused) {
         {"separator", with_name("sub/evil"), ArchiveError::BadName},
         {"backslash", with_name("sub\\evil"), ArchiveError::BadName},
         {"dot dot", with_name(".."), ArchiveError::BadName},
+        {"dot", with_name("."), ArchiveError::BadName},
         {"dot dot inside", with_name("a..b"), ArchiveError::BadName},
         {"control byte", with_name(std::string("a\0b", 3)), ArchiveError::BadName},
         {"empty name", with_name(""), ArchiveError::BadName},

@@ -239,6 +239,7 @@ TEST_F(InstallerTest, RefusedArchiveNamesAndSizesWriteNothing) {
         {"absolute-looking", {{"gelvo3d", {1}}, {"/tmp/escape", {2}}}},
         {"backslash", {{"gelvo3d", {1}}, {"..\\escape", {2}}}},
         {"dot dot", {{"..", {}}}},
+        {"dot, the folder itself", {{"gelvo3d", {1}}, {".", {2}}}},
         {"empty", {{"gelvo3d", {1}}, {"", {2}}}},
         {"size past the archive", {{"gelvo3d", {1, 2, 3}}}, 1000},
     };
