@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "../common/art.h"
+#include "../common/installed_files.h"
 #include "../common/texts.h"
 #include "installer_dialogs.h"
 #include "installer_impl.h"
@@ -208,7 +209,28 @@ bool Installer::validate_folder(const std::string& folder) {
         box(msg, text::kFolderCaption, Buttons::Ok, Icon::Warning);
         return false;
     }
+    if (holds_foreign_files(folder) &&
+        box(text::kFolderHoldsOthers, text::kFolderCaption, Buttons::YesNo, Icon::Warning) != IdYes)
+        return false;
     return true;
+}
+
+// True when `folder` holds anything that is not one of the program's own
+// files: an uninstall with the box cleared would take it too.
+bool Installer::holds_foreign_files(const fs::path& folder) const {
+    std::vector<std::string> own(std::begin(kInstalledFiles), std::end(kInstalledFiles));
+    own.push_back(kHelpIndex);
+    for (const ArchiveEntry& e : m_index.entries)
+        own.push_back((fs::path(destination_subfolder(e.name)) / e.name).relative_path().string());
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string rel = fs::relative(it->path(), folder, ec).string();
+        const bool own_folder = rel == "help" || rel == "modelos";
+        if (own_folder ? !fs::is_directory(it->symlink_status(ec)) : std::find(own.begin(), own.end(), rel) == own.end())
+            return true;
+    }
+    return false;
 }
 
 bool Installer::choose_folder() {

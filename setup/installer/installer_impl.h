@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ private:
     bool show_license();
     bool choose_folder();
     bool validate_folder(const std::string& folder);
+    bool holds_foreign_files(const std::filesystem::path& folder) const;
     bool create_folders();
     bool install_files();
     void register_program();

@@ -36,6 +36,9 @@ inline constexpr const char* kFolderReadOnly =
 inline constexpr const char* kFolderNoRoom =
     "No hay suficiente espacio libre en la unidad de destino. Gelvo 3D necesita %s KB. Libere espacio o elija "
     "otra carpeta.";
+inline constexpr const char* kFolderHoldsOthers =
+    "El directorio de destino ya contiene otros archivos. Si desinstala Gelvo 3D sin marcar la casilla de "
+    "conservar, también se eliminarán.\n\n¿ Desea continuar ?";
 inline constexpr const char* kFolderIsFile = "Ya existe un archivo con ese nombre. Elija otra carpeta.";
 
 } // namespace setup::text

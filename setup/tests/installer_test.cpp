@@ -330,5 +330,54 @@ TEST_F(InstallerTest, FolderDialogRefusesUnusableFoldersAndStaysOpen) {
     EXPECT_TRUE(wrote_nothing());
 }
 
+// An uninstall with its box cleared empties the whole folder, so a folder
+// that already holds other files is named before anything is written.
+TEST_F(InstallerTest, WarnsBeforeInstallingBesideOtherFiles) {
+    write_installer(small_payload());
+    const std::string warning = "Aviso|El directorio de destino ya contiene otros archivos.";
+    struct Case {
+        const char* what;
+        std::vector<const char*> present;
+        bool warned;
+    } cases[] = {
+        {"a new folder", {}, false},
+        {"an earlier installation", {"gelvo3d", "gelvo3d.cfg", "help/gelvo3d.gid", "modelos/mano.gvf"}, false},
+        {"a note of the user", {"gelvo3d", "notas.txt"}, true},
+        {"a scene of the user", {"modelos/mio.gvf"}, true},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {platform::IdNo, platform::IdYes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == platform::IdYes ? ", yes" : ", no"));
+            std::error_code ec;
+            fs::remove_all(install, ec);
+            for (const char* f : c.present)
+                write_all(install / f, "x");
+            script().clear_log();
+            script().answer_box(platform::IdYes);
+            when_idle_click(platform::IdOk);
+            when_idle_click(platform::IdOk);
+            if (c.warned) {
+                script().answer_box(answer);
+                if (answer == platform::IdNo)
+                    when_idle_click(platform::IdCancel); // the folder dialog is still open
+            }
+            const bool installs = !c.warned || answer == platform::IdYes;
+            if (installs)
+                when_idle_click(platform::IdOk); // the congratulations
+            EXPECT_EQ(run_installer(), installs ? 0 : 1);
+            auto boxes = box_texts();
+            EXPECT_EQ(boxes.size() > 1 && boxes[1].rfind(warning, 0) == 0, c.warned);
+            EXPECT_EQ(fs::exists(install / "licencia.txt"), installs);
+            for (const std::string f : c.present) {
+                if (f != "gelvo3d" && f != "modelos/mano.gvf") {
+                    EXPECT_EQ(read_all(install / f), "x") << f;
+                }
+            }
+            if (!c.warned)
+                break;
+        }
+    }
+}
+
 } // namespace
 } // namespace setup::test

@@ -73,11 +73,12 @@ protected:
     fs::path group;
 };
 
-TEST_F(UninstallerTest, RemovesEverythingAndKeepsOtherModelsOnlyWhenChecked) {
+TEST_F(UninstallerTest, CheckedRemovesOnlyTheProgramsFilesClearedRemovesEverything) {
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "checked" : "cleared");
-        if (!keep) { // install again for the second run
+        if (!keep) { // install again for the second run, over the files the first one left
             script().answer_box(platform::IdYes);
+            script().answer_box(platform::IdYes); // to the warning about them
             for (int i = 0; i < 3; ++i)
                 when_idle_click(platform::IdOk);
             ASSERT_EQ(run_installer(), 0);
@@ -102,8 +103,9 @@ TEST_F(UninstallerTest, RemovesEverythingAndKeepsOtherModelsOnlyWhenChecked) {
             for (auto& e : fs::recursive_directory_iterator(install))
                 left.push_back(fs::relative(e.path(), install).string());
             std::sort(left.begin(), left.end());
-            EXPECT_EQ(left, (std::vector<std::string>{"modelos", "modelos/mio.gvf", "modelos/viejos",
-                                                      "modelos/viejos/otro.gvf"}));
+            // Only the program's files went: the user's stay wherever they are.
+            EXPECT_EQ(left, (std::vector<std::string>{"datos", "datos/extra.bin", "modelos", "modelos/mio.gvf",
+                                                      "modelos/viejos", "modelos/viejos/otro.gvf", "notas.txt"}));
         } else {
             EXPECT_FALSE(fs::exists(install));
         }

@@ -3,9 +3,9 @@
 #include "uninstaller.h"
 
 #include <filesystem>
-#include <strings.h>
 
 #include "../common/install_location.h"
+#include "../common/installed_files.h"
 #include "../common/texts.h"
 #include "folder_guard.h"
 #include "platform/desktop.h"
@@ -23,10 +23,7 @@ using namespace platform;
 
 namespace {
 
-// The installed files, in the order they are deleted.
-const char* const kFiles[] = {"help/gelvo3d.cnt", "help/gelvo3d.hlp", "modelos/mano.gvf", "modelos/dino.gvf",
-                              "modelos/alien.gvf", "gelvo3d", "gelvo3d_ui", "licencia.txt",
-                              "Bug_Report.txt", "gelvo3d.cfg"};
+const auto& kFiles = kInstalledFiles;
 constexpr int kBarEnd = 3000;
 constexpr int kPacePoints[] = {750, 1500, 2400};
 
@@ -75,20 +72,16 @@ bool inside_real_folders(const fs::path& root, const fs::path& relative) {
     return true;
 }
 
-// Deletes everything below `folder` except, at the top, a kept "modelos";
-// links are removed as links. Folders that still hold files stay.
-void remove_tree(const fs::path& folder, bool keep_models, bool top) {
+// Deletes everything below `folder`; links are removed as links. Folders
+// that still hold files stay.
+void remove_tree(const fs::path& folder) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
         entries.push_back(e);
     for (const fs::directory_entry& e : entries) {
-        fs::file_status s = e.symlink_status(ec);
-        if (fs::is_directory(s)) {
-            if (top && keep_models && strcasecmp(e.path().filename().c_str(), "modelos") == 0)
-                continue;
-            remove_tree(e.path(), keep_models, false);
-        }
+        if (fs::is_directory(e.symlink_status(ec)))
+            remove_tree(e.path());
         remove_entry(e.path()); // an empty folder goes; one still holding files stays
     }
 }
@@ -102,6 +95,7 @@ private:
     bool ask_continue();
     bool delete_files();
     bool pace_file(Dialog& d, int index);
+    void remove_rest();
     void remove_registry();
     void remove_shortcuts();
     bool confirm_cancel(Window* owner);
@@ -176,17 +170,28 @@ bool Uninstaller::delete_files() {
                 if (!pace_file(d, i))
                     break;
                 if (i == int(std::size(kFiles)) - 1)
-                    remove_entry(m_folder / "help/gelvo3d.gid");
+                    remove_entry(m_folder / kHelpIndex);
                 if (inside_real_folders(m_folder, kFiles[i]))
                     remove_entry(m_folder / kFiles[i]);
             }
-            if (!m_cancel && fs::is_directory(fs::symlink_status(m_folder))) {
-                remove_tree(m_folder, m_keep_models, true);
-                remove_entry(m_folder);
-            }
+            if (!m_cancel && fs::is_directory(fs::symlink_status(m_folder)))
+                remove_rest();
             end_dialog(&d, m_cancel ? IdCancel : IdOk);
         });
     return !m_cancel;
+}
+
+// With the box checked only the program's own files went: what else the
+// folder holds is the user's, and "modelos" stays as promised. Cleared, the
+// dialog said that everything in the folder goes.
+void Uninstaller::remove_rest() {
+    if (m_keep_models) {
+        if (fs::is_directory(fs::symlink_status(m_folder / "help")))
+            remove_entry(m_folder / "help"); // only when empty
+    } else {
+        remove_tree(m_folder);
+    }
+    remove_entry(m_folder);
 }
 
 // The bar runs 0..3000 for each file; messages get through at fixed points.
