@@ -41,6 +41,6 @@ wait_window() {
 start_modeller() {
   "$app" "$@" >"$out/app.log" 2>&1 &
   app_pid=$!
-  wait_window "^Gelvo 3D$"
+  wait_window "^Gelvo 3D$" || return 1
   sleep 1
 }
