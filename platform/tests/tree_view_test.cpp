@@ -113,6 +113,20 @@ TEST_F(TreeViewTest, LabelEditingIsLimitedAndAcceptedByTheOwner) {
     EXPECT_EQ(notes.back().text, "Un nombre demasiado larg");
 }
 
+TEST_F(TreeViewTest, TheEditBoxTakesTheRestOfTheRow) {
+    TreeItem a = tree->insert(kTreeRoot, "Grupo0001", 4, 4);
+    TreeItem b = tree->insert(a, "G", 2, 2);
+    tree->expand(a);
+    for (TreeItem item : {a, b}) {
+        ASSERT_TRUE(tree->edit_label(item));
+        const Rect box = tree->edit_control()->rect(), label = tree->item_rect(item);
+        EXPECT_EQ(box.left, label.left);
+        EXPECT_EQ(box.top, label.top);
+        EXPECT_EQ(box.right, tree->client_size().width);
+        tree->end_label_edit(true);
+    }
+}
+
 TEST_F(TreeViewTest, EditingEndsWithoutChangeWhenCancelledEmptyOrRefused) {
     TreeItem a = tree->insert(kTreeRoot, "Gelsphere0001", 0, 0);
     TreeItem ghost = tree->insert(a, "Gelsphere0001", 2, 2, kGhost);

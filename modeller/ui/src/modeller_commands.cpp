@@ -99,11 +99,9 @@ void Modeller::command(int cmd) {
     case id::ModeWire: set_display_mode(kWire); break;
     case id::ModeFlat: set_display_mode(kFlat); break;
     case id::ModeSmooth: set_display_mode(kSmooth); break;
-    case id::Help: platform::show_help(main_window, platform::join_path(program_folder, "help/gelvo3d.hlp")); break;
-    case id::WebPage: platform::open_with_user_opener(kWebAddress); break;
-    case id::BugReport:
-        platform::open_with_user_opener(platform::join_path(program_folder, "Bug_Report.txt"), program_folder);
-        break;
+    case id::Help: show_help_file(); break;
+    case id::WebPage: open_web_page(); break;
+    case id::BugReport: open_bug_report(); break;
     case id::About: show_about(); break;
     case id::Maximise:
         if (views.maximised) {
@@ -150,6 +148,32 @@ void Modeller::command(int cmd) {
         if (export_format_by_command(uint32_t(cmd))) export_mesh(cmd);
         break;
     }
+}
+
+// ---- help ------------------------------------------------------------------
+// When nothing can show what was asked for, the user is told so and where it is.
+
+void Modeller::show_help_file() {
+    const std::string path = platform::join_path(program_folder, "help/gelvo3d.hlp");
+    if (platform::show_help(main_window, path)) return;
+    const std::string text = "No se ha podido abrir la ayuda de Gelvo 3D:\n" + path;
+    reporter.show({text.c_str(), "Aviso", Icon::Warning});
+}
+
+void Modeller::open_web_page() {
+    if (platform::open_with_user_opener(kWebAddress).ok) return;
+    const std::string text = std::string("No hay ningún programa que pueda abrir la página web de Gelvo 3D.\n"
+                                         "Visite con su navegador la dirección\n") +
+                             kWebAddress;
+    reporter.show({text.c_str(), "Aviso", Icon::Warning});
+}
+
+void Modeller::open_bug_report() {
+    const std::string path = platform::join_path(program_folder, "Bug_Report.txt");
+    if (platform::open_with_user_opener(path, program_folder).ok) return;
+    const std::string text = "No se ha podido abrir el informe de errores:\n" + path +
+                             "\n\nCompruebe que el archivo existe y que hay un programa para abrir archivos de texto.";
+    reporter.show({text.c_str(), "Aviso", Icon::Warning});
 }
 
 // ---- files -----------------------------------------------------------------

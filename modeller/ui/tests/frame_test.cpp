@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "gelvo/alloc.h"
 #include "gelvo/scene_file.h"
@@ -343,4 +344,32 @@ TEST_F(Frame, RotateDragStartsFromTheFrontAnglesAndCancelRestores) {
     EXPECT_EQ(v.orientation, uint32_t(kFront));
     EXPECT_STREQ(v.label, "Front");
     EXPECT_EQ(f->interaction, 0u);
+}
+
+TEST_F(Frame, HelpCommandsSayWhenNothingCanShowThem) {
+    namespace fs = std::filesystem;
+    const fs::path folder = temp_path("gelvo_help_folder");
+    fs::remove_all(folder);
+    f->program_folder = folder.string();
+    setenv("GELVO_OPENER", "", 1);  // no program opens documents or addresses
+    const int commands[] = {id::Help, id::WebPage, id::BugReport};
+    for (int cmd : commands) {
+        Script::get().answer_box(platform::IdOk);
+        f->command(cmd);
+    }
+    ASSERT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(boxes()[0], "Aviso|No se ha podido abrir la ayuda de Gelvo 3D:\n" + (folder / "help/gelvo3d.hlp").string());
+    EXPECT_EQ(boxes()[1].rfind("Aviso|No hay ningún programa que pueda abrir la página web de Gelvo 3D.\n", 0), 0u);
+    EXPECT_EQ(boxes()[2].rfind("Aviso|No se ha podido abrir el informe de errores:\n" +
+                                   (folder / "Bug_Report.txt").string(), 0),
+              0u);
+    // With the files there and a program to open them, nothing is said.
+    fs::create_directories(folder / "help");
+    for (const char* name : {"help/gelvo3d.hlp", "Bug_Report.txt"}) std::ofstream(folder / name) << "Gelvo 3D\n";
+    setenv("GELVO_OPENER", "true", 1);
+    Script::get().clear_log();
+    for (int cmd : commands) f->command(cmd);
+    EXPECT_TRUE(boxes().empty());
+    unsetenv("GELVO_OPENER");
+    platform::close_help();
 }

@@ -325,11 +325,12 @@ bool TreeView::edit_label(TreeItem item) {
     if (!n || m_editing)
         return false;
     select(item);
+    // The box runs from the label to the end of the row, so a name of any
+    // length stays in view while it is typed.
     Rect r = item_rect(item);
     std::vector<std::pair<Node*, int>> rows;
     visible_rows(rows);
-    r.right = std::max(r.right + 20, r.left + 60);
-    r.right = std::max(r.left + 1, std::min(r.right, items_width(rows.size())));
+    r.right = std::max(r.left + 1, items_width(rows.size()));
     ControlDesc d{ControlKind::Edit, 0, n->text, r, StyleBorder};
     m_editor = static_cast<Edit*>(create_control(this, d));
     m_editing = item;

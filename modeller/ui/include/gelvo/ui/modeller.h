@@ -115,6 +115,11 @@ public:
     void on_trackbar(int code);
     void select_view_orientation(int orientation);
     void show_about();
+    // "Ayuda...", "Página Web" and "Informe de errores"; a message box when
+    // nothing can show them.
+    void show_help_file();
+    void open_web_page();
+    void open_bug_report();
     // Background pictures: add (or refit the one held) in the active pane,
     // show or hide it, and the renderer's hook that draws them.
     void add_background(bool refit_only);
