@@ -16,7 +16,6 @@ using ClassDescFn = ClassDesc* (*)(int);
 using VersionFn = ULONG (*)();
 
 constexpr int kMaxClasses = 1000;
-constexpr ULONG kVersionMajor = 0x07D0;  // libraries of the 2000 host
 
 std::string file_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -68,7 +67,7 @@ bool load_library(const std::string& path, LoadReport& report) {
     LoadedLibrary lib;
     lib.path = path;
     lib.version = call(ver_fn, ULONG(0));
-    if ((lib.version >> 16) != kVersionMajor) {
+    if ((lib.version >> 16) != kLibVersionMajor) {
         char b[64];
         std::snprintf(b, sizeof b, "unsupported version 0x%08X", unsigned(lib.version));
         return skip(b);

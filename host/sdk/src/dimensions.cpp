@@ -1,4 +1,4 @@
-#include "qvsdk/params.h"
+#include "qvsdk/paramtable.h"
 
 namespace {
 
@@ -36,3 +36,16 @@ ParamDimension* const stdPercentDim = &g_percent;
 ParamDimension* const stdColor255Dim = &g_color255;
 ParamDimension* const stdTimeDim = &g_time;
 ParamDimension* const stdAngleDegDim = &g_angle;
+
+ParamDimension* GetParamDim(ParamDim d) {
+    switch (d) {
+    case DIM_WORLD: return stdWorldDim;
+    case DIM_SEGMENTS: return stdSegmentsDim;
+    case DIM_PERCENT: return stdPercentDim;
+    case DIM_COLOR255: return stdColor255Dim;
+    case DIM_TIME: return stdTimeDim;
+    case DIM_ANGLE: return stdAngleDegDim;
+    case DIM_DEFAULT: break;
+    }
+    return defaultDim;
+}

@@ -1,30 +1,19 @@
-// roller library: descriptor, entry and exports.
+// roller library: its class row and the exports.
+#include "frame/library.h"
 #include "roller.h"
 
 namespace roller {
 namespace {
 
-class Desc : public frame::ClassDescDefaults {
-public:
-    Animatable* Create(BOOL loading) override { return frame::create<Roller>(loading); }
-    const TCHAR* ClassName() override { return "Roll Along Path"; }
-    SClass_ID SuperClassID() override { return CTRL_POSITION_CLASS_ID; }
-    Class_ID ClassID() override { return kClassID; }
-    const TCHAR* Category() override { return ""; }
-};
-
-Desc g_desc;
-int g_anchor;
-
-__attribute__((constructor)) void on_load() { frame::library_entry(&g_anchor, frame::CommonControls::No); }
+const frame::ClassInfo kInfo{"Roll Along Path", "", CTRL_POSITION_CLASS_ID, kClassID, true,
+                             frame::make_loading<Roller>, nullptr};
+frame::TableClassDesc g_desc(kInfo);
+ClassDesc* const kClasses[] = {&g_desc};
 
 }  // namespace
 
-ClassDesc* GetRollerDesc() { return &g_desc; }
+const frame::Library kLibrary{"Roll along Path Controller.", frame::CommonControls::No, kClasses, 1};
 
 }  // namespace roller
 
-QV_EXPORT const TCHAR* LibDescription() { return "Roll along Path Controller."; }
-QV_EXPORT int LibNumberClasses() { return 1; }
-QV_EXPORT ClassDesc* LibClassDesc(int i) { return i == 0 ? roller::GetRollerDesc() : nullptr; }
-QV_EXPORT ULONG LibVersion() { return frame::kLibVersion; }
+QV_LIBRARY(roller::kLibrary)

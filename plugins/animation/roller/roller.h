@@ -77,7 +77,6 @@ private:
     ShapeObject* m_shape = nullptr;  // during one evaluation only
 };
 
-ClassDesc* GetRollerDesc();
 // Panel hooks (panel.cpp).
 void panel_path_changed(Roller* r);
 

@@ -18,36 +18,14 @@ int library_entry(HINSTANCE inst, CommonControls common) {
     return 1;
 }
 
-IParamBlock* make_block(ReferenceMaker* maker, const ParamBlockDescID* desc, int count, DWORD version, int line,
-                        const char* source, int which) {
-    IParamBlock* pb = CreateParameterBlock(desc, count, version);
-    if (pb && maker->MakeRefByID(FOREVER, which, pb) != REF_SUCCEED) {
-        pb->DeleteThis();
-        pb = nullptr;
-    }
-    if (!pb || maker->GetReference(which) != pb) assert1(line, source);
-    return pb;
-}
-
-const char* track_name(const TrackInfo* table, int count, int id) {
-    for (int i = 0; i < count; ++i)
-        if (int(table[i].id) == id) return table[i].name;
-    return "";
-}
-
-ParamDimension* track_dim(const TrackInfo* table, int count, int id) {
-    for (int i = 0; i < count; ++i)
-        if (int(table[i].id) == id) return table[i].dim;
-    return defaultDim;
-}
-
 void EditPanels::begin(Interface* ip, IParamBlock* pb) {
     if (m_map) {
         // Going from one object of the class to another.
         m_map->SetParamBlock(pb);
         return;
     }
-    m_map = CreateCPParamMap(m_layout.desc, m_layout.count, pb, ip, instance(), m_layout.params, "Parameters", 0);
+    const Params& p = *m_layout.params;
+    m_map = CreateCPParamMap(p.ui(), p.ui_count(), pb, ip, instance(), p.dialog(), "Parameters", 0);
     m_about = ip->AddRollupPage(instance(), m_layout.about, about_proc, "About", 0, m_layout.about_flags);
 }
 

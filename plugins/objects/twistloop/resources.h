@@ -1,7 +1,5 @@
-// Resources of twistloop: control ids, panel layouts and parameter tables.
+// Resources of twistloop: control ids, the parameter table and the About page.
 #pragma once
-
-#include <iterator>
 
 #include "twistloop.h"
 
@@ -16,10 +14,8 @@ enum : int {
     IDC_WSEGS_EDIT, IDC_WSEGS_SPIN,
 };
 
-extern const DialogTemplate kParamPanel;
+extern const ParamTable kTable;
+extern const frame::Params kParams;
 extern const DialogTemplate kAboutPanel;
-extern const ParamBlockDescID kBlockDesc[6];
-extern const frame::TrackInfo kTracks[6];
-extern const ParamUIDesc kUIDesc[6];
 
 }  // namespace twistloop

@@ -27,6 +27,4 @@ public:
     static void RefreshPanel();
 };
 
-ClassDesc* GetTwistLoopDesc();
-
 }  // namespace twistloop

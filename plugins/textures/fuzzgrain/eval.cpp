@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "fuzzgrain.h"
+#include "frame/octaves.h"
 #include "qvsdk/noise.h"
 
 namespace fuzzgrain {
@@ -10,16 +11,16 @@ void FuzzGrain::refresh(TimeValue t) {
     if (m_valid.InInterval(t)) return;
     m_valid = FOREVER;
     Values v;
-    if (m_pblock) {
-        m_pblock->GetValue(PB_SIZE, t, v.size, m_valid);
-        m_pblock->GetValue(PB_COLOR1, t, v.c1, m_valid);
-        m_pblock->GetValue(PB_COLOR2, t, v.c2, m_valid);
-        m_pblock->GetValue(PB_PHASE, t, v.phase, m_valid);
-        m_pblock->GetValue(PB_LEVELS, t, v.levels, m_valid);
-        m_pblock->GetValue(PB_LOW_THRESH, t, v.low, m_valid);
-        m_pblock->GetValue(PB_HIGH_THRESH, t, v.high, m_valid);
-        m_pblock->GetValue(PB_DENSITY, t, v.density, m_valid);
-        m_pblock->GetValue(PB_FLAGS, t, v.flags, m_valid);
+    if (IParamBlock* pb = block()) {
+        pb->GetValue(PB_SIZE, t, v.size, m_valid);
+        pb->GetValue(PB_COLOR1, t, v.c1, m_valid);
+        pb->GetValue(PB_COLOR2, t, v.c2, m_valid);
+        pb->GetValue(PB_PHASE, t, v.phase, m_valid);
+        pb->GetValue(PB_LEVELS, t, v.levels, m_valid);
+        pb->GetValue(PB_LOW_THRESH, t, v.low, m_valid);
+        pb->GetValue(PB_HIGH_THRESH, t, v.high, m_valid);
+        pb->GetValue(PB_DENSITY, t, v.density, m_valid);
+        pb->GetValue(PB_FLAGS, t, v.flags, m_valid);
     }
     m_v = v;
     if (m_valid.Empty()) m_valid.SetInstant(t);
@@ -35,96 +36,70 @@ Interval FuzzGrain::Validity(TimeValue t) {
     return m_valid;
 }
 
-Texmap* FuzzGrain::active_map(int slot) const {
-    return (m_v.flags & kSlotBits[slot]) ? m_maps[slot] : nullptr;
-}
-
-Point3 FuzzGrain::lookup(ShadeContext& sc) {
-    refresh(sc.CurTime());
-    Point3 p, dp;
-    if (m_xyz) m_xyz->GetXYZ(sc, p, dp);
-    else p = sc.PObj();
-    return p / m_v.size;
-}
-
 float FuzzGrain::density_term(ShadeContext& sc) {
-    if (Texmap* m = active_map(SLOT_DENSITY))
+    if (Texmap* m = map(SLOT_DENSITY))
         return 1.0f + 2.5f * ((m->EvalMono(sc) - 0.5f) + 0.01f * (m_v.density - 50.0f));
     return m_v.density * 0.02f;
 }
 
 float FuzzGrain::sample(ShadeContext& sc, const Point3& q, float density) {
     Point3 r = q;
-    if (m_perturb) m_perturb->apply(sc.CurTime(), r);
+    if (perturb()) perturb()->apply(sc.CurTime(), r);
     return (noise4(r, m_v.phase) + density) * 0.5f;
 }
 
 float FuzzGrain::raw_noise(ShadeContext& sc, const Point3& p, float levels) {
     const float d = density_term(sc);
     auto s = [&](float f) { return sample(sc, p * f, d); };
-    if (m_type != NOISE_TURBULANCE)
-        return levels == 1.0f ? s(1.0f) : octave_sum(s, levels);
-    // Turbulance: folded octaves at doubling frequency.
-    if (levels > kMaxOctaves) levels = kMaxOctaves;
-    float sum = 0.0f, f = 1.0f;
-    while (levels >= 1.0f) {
-        sum += std::fabs(2.0f * s(f) - 1.0f) / f;
-        f *= 2.0f;
-        levels -= 1.0f;
-    }
-    const float A = f / 2.0f;
-    if (!(levels > 0.0f)) return A / (2.0f * A - 1.0f) * sum;
-    return (sum + std::fabs(2.0f * s(f) - 1.0f) * levels / f) *
-           (levels * 2.0f * A / (4.0f * A - 1.0f) + (1.0f - levels) * A / (2.0f * A - 1.0f));
+    if (m_type != NOISE_TURBULANCE) return levels == 1.0f ? s(1.0f) : frame::octave_sum(s, levels);
+    return frame::turbulence_sum(s, levels);
 }
 
 // Thresholds and the cosine curve.
 float FuzzGrain::shape(ShadeContext& sc, float n) {
     float hi = m_v.high, lo = m_v.low;
-    if (Texmap* m = active_map(SLOT_LOW_THRESH)) hi = m->EvalMono(sc) * m_v.high;
-    if (Texmap* m = active_map(SLOT_HI_THRESH)) lo = 1.0f - m->EvalMono(sc) * (1.0f - m_v.low);
-    if (!(lo < hi)) hi = lo;
-    const float w = hi == lo ? 0.0001f : hi - lo;
-    float t = (n - lo) / w;
-    if (std::isnan(t)) t = 0.0f;
-    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-    return 1.0f - (std::cos(t * 3.1415927f) + 1.0f) * 0.5f;
+    if (Texmap* m = map(SLOT_LOW_THRESH)) hi = m->EvalMono(sc) * m_v.high;
+    if (Texmap* m = map(SLOT_HI_THRESH)) lo = 1.0f - m->EvalMono(sc) * (1.0f - m_v.low);
+    return frame::threshold_curve(n, lo, hi);
 }
 
 float FuzzGrain::noise_value(ShadeContext& sc, const Point3& p) {
     refresh(sc.CurTime());
     float levels = m_v.levels;
-    if (Texmap* m = active_map(SLOT_LEVELS)) levels = m->EvalMono(sc) * (levels - 1.0f) + 1.0f;
+    if (Texmap* m = map(SLOT_LEVELS)) levels = m->EvalMono(sc) * (levels - 1.0f) + 1.0f;
     return shape(sc, raw_noise(sc, p, levels));
 }
 
 AColor FuzzGrain::EvalColor(ShadeContext& sc) {
-    const Point3 p = lookup(sc);
+    refresh(sc.CurTime());
+    const Point3 p = lookup(sc, m_v.size);
     const float v = noise_value(sc, p);
-    Texmap* m1 = active_map(SLOT_COLOR1);
-    Texmap* m2 = active_map(SLOT_COLOR2);
+    Texmap* m1 = map(SLOT_COLOR1);
+    Texmap* m2 = map(SLOT_COLOR2);
     const AColor c1 = m1 ? m1->EvalColor(sc) : AColor(m_v.c1, 1.0f);
     const AColor c2 = m2 ? m2->EvalColor(sc) : AColor(m_v.c2, 1.0f);
     const AColor c = c2 * v + c1 * (1.0f - v);
-    return m_out ? m_out->Filter(c) : c;
+    return output(c);
 }
 
 float FuzzGrain::EvalMono(ShadeContext& sc) {
-    const Point3 p = lookup(sc);
+    refresh(sc.CurTime());
+    const Point3 p = lookup(sc, m_v.size);
     const float v = noise_value(sc, p);
-    Texmap* m1 = active_map(SLOT_COLOR1);
-    Texmap* m2 = active_map(SLOT_COLOR2);
+    Texmap* m1 = map(SLOT_COLOR1);
+    Texmap* m2 = map(SLOT_COLOR2);
     const float a = m1 ? m1->EvalMono(sc) : mono_of(AColor(m_v.c1, 1.0f));
     const float b = m2 ? m2->EvalMono(sc) : mono_of(AColor(m_v.c2, 1.0f));
     const float r = v * b + (1.0f - v) * a;
-    return m_out ? m_out->Filter(r) : r;
+    return output(r);
 }
 
 Point3 FuzzGrain::EvalNormalPerturb(ShadeContext& sc) {
-    const Point3 p = lookup(sc);
+    refresh(sc.CurTime());
+    const Point3 p = lookup(sc, m_v.size);
     const float v = noise_value(sc, p);
-    Texmap* m1 = active_map(SLOT_COLOR1);
-    Texmap* m2 = active_map(SLOT_COLOR2);
+    Texmap* m1 = map(SLOT_COLOR1);
+    Texmap* m2 = map(SLOT_COLOR2);
     Point3 r;
     if (m1 && m2) {
         const Point3 P1 = m1->EvalNormalPerturb(sc), P2 = m2->EvalNormalPerturb(sc);
@@ -143,7 +118,7 @@ Point3 FuzzGrain::EvalNormalPerturb(ShadeContext& sc) {
             r = g;
         }
     }
-    return m_out ? m_out->Filter(r) : r;
+    return output(r);
 }
 
 }  // namespace fuzzgrain

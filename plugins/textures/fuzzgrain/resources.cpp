@@ -1,7 +1,42 @@
-// Panel layouts, block descriptions and track names of fuzzgrain.
+// The parameter table, texture layout and panel of fuzzgrain.
 #include "resources.h"
 
+#include <iterator>
+
 namespace fuzzgrain {
+namespace {
+
+// Spinners and swatches in panel terms; the clamps show 1 - threshold.
+constexpr ParamDef kRows[] = {
+    {.id = PB_SIZE, .type = TYPE_FLOAT, .animatable = TRUE, .name = "Noise Size", .label = "Size:", .def = {50},
+     .ui = UI_SPINNER, .low = 0.001f, .high = 10000, .step = 0.1f, .ctrl = {IDC_SIZE_EDIT, IDC_SIZE_SPIN}},
+    {.id = PB_COLOR1, .type = TYPE_RGBA, .animatable = TRUE, .name = "Color 1", .label = "High Color",
+     .def = {0, 0, 0}, .ui = UI_SWATCH, .ctrl = {IDC_COLOR1}},
+    {.id = PB_COLOR2, .type = TYPE_RGBA, .animatable = TRUE, .name = "Color 2", .label = "Low Color",
+     .def = {1, 1, 1}, .ui = UI_SWATCH, .ctrl = {IDC_COLOR2}},
+    {.id = PB_PHASE, .type = TYPE_FLOAT, .animatable = TRUE, .name = "Phase", .label = "Phase:", .def = {0},
+     .ui = UI_SPINNER, .low = -1000, .high = 1000, .step = 0.1f, .ctrl = {IDC_PHASE_EDIT, IDC_PHASE_SPIN}},
+    {.id = PB_LEVELS, .type = TYPE_FLOAT, .animatable = TRUE, .name = "Levels", .label = "Levels", .def = {1},
+     .ui = UI_SPINNER, .low = 1, .high = 10, .step = 0.1f, .ctrl = {IDC_LEVELS_EDIT, IDC_LEVELS_SPIN}},
+    {.id = PB_LOW_THRESH, .type = TYPE_FLOAT, .animatable = TRUE, .name = "Low Threshold", .label = "High Clamp",
+     .def = {0}, .ui = UI_SPINNER, .low = 0, .high = 1, .step = 0.005f, .one_minus = true,
+     .ctrl = {IDC_HICLAMP_EDIT, IDC_HICLAMP_SPIN}},
+    {.id = PB_HIGH_THRESH, .type = TYPE_FLOAT, .animatable = TRUE, .name = "High Threshold", .label = "Low Clamp",
+     .def = {1}, .ui = UI_SPINNER, .low = 0, .high = 1, .step = 0.005f, .one_minus = true,
+     .ctrl = {IDC_LOWCLAMP_EDIT, IDC_LOWCLAMP_SPIN}},
+    {.id = PB_DENSITY, .type = TYPE_FLOAT, .animatable = TRUE, .name = "Density", .label = "Density", .def = {50},
+     .ui = UI_SPINNER, .low = 0, .high = 100, .step = 0.1f, .ctrl = {IDC_DENSITY_EDIT, IDC_DENSITY_SPIN}},
+    {.id = PB_FLAGS, .type = TYPE_INT, .animatable = FALSE, .name = "flags", .def = {0}},
+    {.id = PB_FTMP2, .type = TYPE_FLOAT, .animatable = FALSE, .name = "FTMP2", .no_default = true},
+    {.id = PB_FTMP3, .type = TYPE_FLOAT, .animatable = FALSE, .name = "FTMP3", .no_default = true},
+    {.id = PB_FTMP4, .type = TYPE_FLOAT, .animatable = FALSE, .name = "FTMP4", .no_default = true},
+    {.id = PB_FTMP5, .type = TYPE_FLOAT, .animatable = FALSE, .name = "FTMP5", .no_default = true},
+};
+
+const char* const kSlotNames[NUM_SLOTS] = {"Color 1", "Color 2", "Density Map", "Levels", "Hi Threshold Map",
+                                           "Low Threshold Map"};
+// Switch bits of "flags" per slot.
+constexpr int kSlotBits[NUM_SLOTS] = {0x10, 0x20, 0x01, 0x02, 0x04, 0x08};
 
 const DialogItem kTextureItems[] = {
     {0, DLG_STATIC, "Size:"},      {IDC_SIZE_EDIT, DLG_EDIT, ""},     {IDC_SIZE_SPIN, DLG_SPINNER, ""},
@@ -23,56 +58,16 @@ const DialogItem kTextureItems[] = {
 };
 const DialogTemplate kTexturePanel{"IDD_FUZZGRAIN", kTextureItems, int(std::size(kTextureItems))};
 
-#define PERTURB_ROW(label, p) \
-    {0, DLG_STATIC, label}, {perturb_edit(p), DLG_EDIT, ""}, {perturb_spin(p), DLG_SPINNER, ""}
-const DialogItem kPerturbItems[] = {
-    {0, DLG_GROUP, "Primary Perturbation Settings"},
-    PERTURB_ROW("Size:", 0), PERTURB_ROW("Freq:", 1), PERTURB_ROW("High:", 2),
-    PERTURB_ROW("Low:", 3), PERTURB_ROW("Levels:", 4), PERTURB_ROW("Phase:", 5),
-    {0, DLG_GROUP, "Secondary Perturbation Settings"},
-    PERTURB_ROW("Size:", 6), PERTURB_ROW("Freq:", 7), PERTURB_ROW("High:", 8),
-    PERTURB_ROW("Low:", 9), PERTURB_ROW("Levels:", 10), PERTURB_ROW("Phase:", 11),
-};
-#undef PERTURB_ROW
-const DialogTemplate kPerturbPanel{"IDD_PERTURB", kPerturbItems, int(std::size(kPerturbItems))};
+constexpr int kSwitchChecks[NUM_SLOTS] = {IDC_ON0, IDC_ON1, IDC_ON2, IDC_ON3, IDC_ON4, IDC_ON5};
+constexpr int kMapButtons[NUM_SLOTS] = {IDC_MAP0, IDC_MAP1, IDC_MAP2, IDC_MAP3, IDC_MAP4, IDC_MAP5};
+constexpr int kTypeRadios[] = {IDC_NOISE, IDC_TURBULANCE};
 
-const ParamBlockDescID kBlockDesc[13] = {
-    {TYPE_FLOAT, nullptr, TRUE, PB_SIZE},       {TYPE_RGBA, nullptr, TRUE, PB_COLOR1},
-    {TYPE_RGBA, nullptr, TRUE, PB_COLOR2},      {TYPE_FLOAT, nullptr, TRUE, PB_PHASE},
-    {TYPE_FLOAT, nullptr, TRUE, PB_LEVELS},     {TYPE_FLOAT, nullptr, TRUE, PB_LOW_THRESH},
-    {TYPE_FLOAT, nullptr, TRUE, PB_HIGH_THRESH}, {TYPE_FLOAT, nullptr, TRUE, PB_DENSITY},
-    {TYPE_INT, nullptr, FALSE, PB_FLAGS},       {TYPE_FLOAT, nullptr, FALSE, PB_FTMP2},
-    {TYPE_FLOAT, nullptr, FALSE, PB_FTMP3},     {TYPE_FLOAT, nullptr, FALSE, PB_FTMP4},
-    {TYPE_FLOAT, nullptr, FALSE, PB_FTMP5},
-};
+}  // namespace
 
-const ParamBlockDescID kPerturbBlockDesc[12] = {
-    {TYPE_FLOAT, nullptr, TRUE, 0}, {TYPE_FLOAT, nullptr, TRUE, 1}, {TYPE_FLOAT, nullptr, TRUE, 2},
-    {TYPE_FLOAT, nullptr, TRUE, 3}, {TYPE_FLOAT, nullptr, TRUE, 4}, {TYPE_FLOAT, nullptr, TRUE, 5},
-    {TYPE_FLOAT, nullptr, TRUE, 6}, {TYPE_FLOAT, nullptr, TRUE, 7}, {TYPE_FLOAT, nullptr, TRUE, 8},
-    {TYPE_FLOAT, nullptr, TRUE, 9}, {TYPE_FLOAT, nullptr, TRUE, 10}, {TYPE_FLOAT, nullptr, TRUE, 11},
-};
-
-#define PERTURB_UI(p, lo, hi, step) \
-    ParamUIDesc(p, EDITTYPE_FLOAT, perturb_edit(p), perturb_spin(p), lo, hi, step)
-const ParamUIDesc kPerturbUI[12] = {
-    PERTURB_UI(0, 0.0f, 1000.0f, 0.1f), PERTURB_UI(1, 0.0f, 1000.0f, 0.1f), PERTURB_UI(2, 0.0f, 1.0f, 0.01f),
-    PERTURB_UI(3, 0.0f, 1.0f, 0.01f),   PERTURB_UI(4, 1.0f, 1000.0f, 0.1f), PERTURB_UI(5, 0.0f, 1000.0f, 0.1f),
-    PERTURB_UI(6, 0.0f, 1000.0f, 0.1f), PERTURB_UI(7, 0.0f, 1000.0f, 0.1f), PERTURB_UI(8, 0.0f, 1.0f, 0.01f),
-    PERTURB_UI(9, 0.0f, 1.0f, 0.01f),   PERTURB_UI(10, 1.0f, 1000.0f, 0.1f), PERTURB_UI(11, 0.0f, 1000.0f, 0.1f),
-};
-#undef PERTURB_UI
-
-const char* const kTextureTracks[13] = {
-    "Noise Size", "Color 1", "Color 2", "Phase", "Levels", "Low Threshold", "High Threshold",
-    "Density", "flags", "FTMP2", "FTMP3", "FTMP4", "FTMP5",
-};
-
-const char* const kPerturbTracks[12] = {
-    "Primary Perturb Size",        "Primary Perturb Frequency",   "Primary Perturb High Clamp",
-    "Primary Perturb Low Clamp",   "Primary Perturb Levels",      "Primary Perturb Phase",
-    "Secondary Perturb Size",      "Secondary Perturb Frequency", "Secondary Perturb High Clamp",
-    "Secondary Perturb Low Clamp", "Secondary Perturb Levels",    "Secondary Perturb Phase",
-};
+const ParamTable kTable{kRows, int(std::size(kRows)), 100};
+const frame::Params kParams(kTable, "IDD_FUZZGRAIN");
+const frame::TextureLayout kLayout{&kParams, NUM_SLOTS, kSlotNames, kSlotBits, PB_FLAGS, kPerturbID};
+const frame::TexturePanelLayout kPanelLayout{&kTexturePanel, "fuzzgrain Parameters", kSwitchChecks, kMapButtons,
+                                             IDC_SWAP, PB_COLOR1, PB_COLOR2, kTypeRadios, 2};
 
 }  // namespace fuzzgrain

@@ -1,7 +1,6 @@
-// Resources of fuzzgrain: control ids, panel layouts and block descriptions.
+// Resources of fuzzgrain: control ids, the parameter table, the texture
+// layout and the panel.
 #pragma once
-
-#include <iterator>
 
 #include "fuzzgrain.h"
 
@@ -20,18 +19,9 @@ enum : int {
     IDC_NOISE, IDC_TURBULANCE,
 };
 
-// Perturbation panel: per group six edit/spinner pairs (size, freq, high,
-// low, levels, phase), primary group first.
-constexpr int IDC_PERTURB_BASE = 2001;
-constexpr int perturb_edit(int param) { return IDC_PERTURB_BASE + 2 * param; }
-constexpr int perturb_spin(int param) { return IDC_PERTURB_BASE + 2 * param + 1; }
-
-extern const DialogTemplate kTexturePanel;
-extern const DialogTemplate kPerturbPanel;
-extern const ParamBlockDescID kBlockDesc[13];
-extern const ParamBlockDescID kPerturbBlockDesc[12];
-extern const ParamUIDesc kPerturbUI[12];
-extern const char* const kTextureTracks[13];
-extern const char* const kPerturbTracks[12];
+extern const ParamTable kTable;
+extern const frame::Params kParams;
+extern const frame::TextureLayout kLayout;
+extern const frame::TexturePanelLayout kPanelLayout;
 
 }  // namespace fuzzgrain

@@ -8,7 +8,13 @@
 
 class Animatable;
 class Interface;
+struct ParamTable;
 struct Window;
+
+// The version word every library answers from LibVersion: 2000 in the upper
+// 16 bits (the host refuses other majors), 5 in bits 8 to 15.
+constexpr ULONG kLibVersion = 0x07D00500;
+constexpr ULONG kLibVersionMajor = kLibVersion >> 16;
 
 // The twelve operations a library hands out per class. Descriptors are static
 // and live as long as their library.
@@ -28,6 +34,9 @@ public:
     virtual BOOL HasClassParams() { return FALSE; }
     virtual void EditClassParams(Window*) {}
     virtual void ResetClassParams(BOOL /*fileReset*/ = FALSE) {}
+    // Not one of the twelve: the class's parameter table, or null when it
+    // keeps no parameter block.
+    virtual const ParamTable* GetParamTable() { return nullptr; }
 };
 
 struct ClassEntry {

@@ -1,7 +1,7 @@
 // The common source set of every plug-in library: library entry and the
 // once-initialisation of controls, class-descriptor defaults, the shared
-// editing pattern (class-wide parameter map and About page), block creation,
-// clone, and track names and dimensions from a parameter table.
+// editing pattern (class-wide parameter map and About page) and clone.
+// Parameter tables: param_table.h; the exports: library.h.
 #pragma once
 
 #include <exception>
@@ -13,6 +13,7 @@
 #include "qvsdk/object.h"
 #include "qvsdk/panels.h"
 #include "qvsdk/params.h"
+#include "frame/param_table.h"
 
 // Marks the library's exported entry functions (everything else is local).
 #define QV_EXPORT extern "C" __attribute__((visibility("default")))
@@ -58,30 +59,12 @@ public:
     void ResetClassParams(BOOL) override {}
 };
 
-// Makes the block, holds it as reference `which` of maker, reports through
-// assert1 (line, source) when the reference does not hold it, and writes the
-// defaults (given by the caller) afterwards.
-IParamBlock* make_block(ReferenceMaker* maker, const ParamBlockDescID* desc, int count, DWORD version,
-                        int line, const char* source, int which = 0);
-
-// One row of a plug-in's parameter table.
-struct TrackInfo {
-    DWORD id;
-    const char* name;
-    ParamDimension* dim;
-};
-
-const char* track_name(const TrackInfo* table, int count, int id);
-ParamDimension* track_dim(const TrackInfo* table, int count, int id);
-
 // The class-wide editing state of one class: one parameter map and one
 // About page, so one object of the class is edited at a time.
 class EditPanels {
 public:
     struct Layout {
-        const ParamUIDesc* desc;
-        int count;
-        const DialogTemplate* params;
+        const Params* params;  // bindings and page
         const DialogTemplate* about;
         DWORD about_flags;
     };
@@ -111,9 +94,5 @@ template <class T> T* clone_simple(T* from, RemapDir& remap) {
     c->ivalid.SetEmpty();
     return c;
 }
-
-// The version word every library answers: 2000 in the upper half, 5 in
-// bits 8 to 15.
-constexpr ULONG kLibVersion = 0x07D00500;
 
 }  // namespace frame
