@@ -72,7 +72,29 @@ Status cmd_frames(ScriptContext& c, Args& a) {
     return done();
 }
 
+// Texture vertex count, visible edge count and the smoothing groups used.
+std::string mesh_detail_json(const std::string& name, Mesh& mesh) {
+    int visible = 0;
+    DWORD groups = 0;
+    for (const Face& f : mesh.faces) {
+        for (int e = 0; e < 3; ++e) visible += f.getEdgeVis(e);
+        groups |= f.smGroup;
+    }
+    std::vector<std::string> sg;
+    for (int b = 0; b < 32; ++b)
+        if (groups & (1u << b)) sg.push_back(json_num(b + 1));
+    return JsonObject()
+        .str("object", name)
+        .num("tvertices", mesh.getNumTVerts())
+        .num("tvfaces", double(mesh.tvFace.size()))
+        .num("visible_edges", visible)
+        .add("smoothing_groups", json_array(sg))
+        .text();
+}
+
 Status cmd_mesh(ScriptContext& c, Args& a) {
+    const bool detail = a.size() > 2 && a.back() == "detail";
+    if (detail) a.pop_back();
     std::string obj_path;
     if (a.size() >= 4 && a[a.size() - 2] == "obj") {
         obj_path = a.back();
@@ -84,12 +106,13 @@ Status cmd_mesh(ScriptContext& c, Args& a) {
     if (!target) return target.error();
     Matrix3 tm;
     Object* obj = dynamic_cast<Object*>(target.value());
-    if (auto* n = dynamic_cast<Node*>(target.value())) obj = n->GetObjectRef(), tm = n->GetObjectTM(t.value());
+    if (auto* n = dynamic_cast<Node*>(target.value())) obj = n->EvalWorldState(t.value()).obj, tm = n->GetObjectTM(t.value());
     Mesh* mesh = obj ? obj->GetMesh(t.value()) : nullptr;
     if (!mesh) return Error{a[1] + " has no mesh"};
     if (!obj_path.empty())
         if (std::string e = write_obj(obj_path, *mesh, tm, a[1]); !e.empty()) return Error{e};
     c.print(mesh_json(a[1], *mesh));
+    if (detail) c.print(mesh_detail_json(a[1], *mesh));
     return done();
 }
 
@@ -166,7 +189,7 @@ void add_output_commands(std::vector<Command>& t) {
         {"animate", 2, "animate on|off", cmd_animate},
         {"eval", 2, "eval NODE [@T]", cmd_eval},
         {"frames", 4, "frames NODE FROM TO [STEP]", cmd_frames},
-        {"mesh", 2, "mesh NAME [@T] [obj FILE]", cmd_mesh},
+        {"mesh", 2, "mesh NAME [@T] [obj FILE] [detail]", cmd_mesh},
         {"texture", 3, "texture NAME FILE.png [WxH] [plane|sphere]", cmd_texture},
         {"save", 2, "save FILE", cmd_save},
         {"load", 2, "load FILE", cmd_load},

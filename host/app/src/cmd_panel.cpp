@@ -90,25 +90,48 @@ Result<IPoint2> screen_point(const std::string& s) {
     return IPoint2{int(float(x.value())), int(float(y.value()))};
 }
 
-// Two-point creation on the construction plane: the first point, any moves,
-// the second point; the object is placed in a new node.
+// Mouse creation on the construction plane. Words "+X,Y" click, "~X,Y"
+// move (with the button down between clicks, a drag) and "right" ends with
+// a right click; an unfinished creation ends as if right-clicked. Without
+// such words the legacy form holds: the first and last points are clicks,
+// the points between are moves.
+std::vector<std::pair<int, std::string>> mouse_events(const Args& a) {
+    std::vector<std::pair<int, std::string>> ev;
+    bool marked = false;
+    for (size_t i = 3; i < a.size(); ++i) marked |= a[i][0] == '+' || a[i][0] == '~' || a[i] == "right";
+    for (size_t i = 3; i < a.size(); ++i) {
+        if (!marked) ev.emplace_back(i == 3 || i + 1 == a.size() ? MOUSE_POINT : MOUSE_MOVE, a[i]);
+        else if (a[i] == "right") ev.emplace_back(MOUSE_ABORT, "");
+        else ev.emplace_back(a[i][0] == '~' ? MOUSE_MOVE : MOUSE_POINT, a[i][0] == '+' || a[i][0] == '~' ? a[i].substr(1) : a[i]);
+    }
+    if (marked && (ev.empty() || ev.back().first != MOUSE_ABORT)) ev.emplace_back(MOUSE_ABORT, "");
+    return ev;
+}
+
 Status cmd_mouse(ScriptContext& c, Args& a) {
     const Result<ReferenceTarget*> t = c.item(a[2]);
     if (!t) return t.error();
     auto* obj = dynamic_cast<Object*>(t.value());
     CreateMouseCallBack* cb = obj ? obj->GetCreateMouseCallBack() : nullptr;
     if (!cb) return Error{a[2] + " has no mouse creation"};
-    std::vector<IPoint2> pts;
-    for (size_t i = 3; i < a.size(); ++i) {
-        const Result<IPoint2> p = screen_point(a[i]);
-        if (!p) return p.error();
-        pts.push_back(p.value());
-    }
     ViewExp view;
     Matrix3 tm;
-    int res = cb->proc(&view, MOUSE_POINT, 0, 0, pts.front(), tm);
-    for (size_t i = 1; res == CREATE_CONTINUE && i + 1 < pts.size(); ++i) res = cb->proc(&view, MOUSE_MOVE, 1, 0, pts[i], tm);
-    if (res == CREATE_CONTINUE) res = cb->proc(&view, MOUSE_POINT, 1, 0, pts.back(), tm);
+    IPoint2 at;
+    int res = CREATE_CONTINUE, clicks = 0;
+    for (const auto& [msg, word] : mouse_events(a)) {
+        if (msg != MOUSE_ABORT) {
+            const Result<IPoint2> p = screen_point(word);
+            if (!p) return p.error();
+            at = p.value();
+        }
+        res = cb->proc(&view, msg, clicks, 0, at, tm);
+        if (msg == MOUSE_POINT) ++clicks;
+        if (res != CREATE_CONTINUE) break;
+    }
+    if (res == CREATE_ABORT) {
+        c.print(JsonObject().str("node", a[1]).num("result", res).text());
+        return done();
+    }
     auto* n = new Node();
     n->SetName(a[1]);
     n->ReplaceReference(0, obj);
@@ -132,7 +155,7 @@ void add_panel_commands(std::vector<Command>& t) {
         {"click", 2, "click CONTROL", cmd_click},
         {"color", 3, "color CONTROL R,G,B", cmd_color},
         {"pick", 2, "pick NODE", cmd_pick},
-        {"mouse", 5, "mouse NODE OBJ X0,Y0 [X,Y ...] X1,Y1", cmd_mouse},
+        {"mouse", 4, "mouse NODE OBJ X0,Y0 [X,Y ...] X1,Y1 | mouse NODE OBJ +X,Y|~X,Y|right ...", cmd_mouse},
     });
 }
 

@@ -48,6 +48,7 @@ const std::vector<Command>& command_table() {
         add_scene_commands(t);
         add_panel_commands(t);
         add_output_commands(t);
+        add_node_commands(t);
         return t;
     }();
     return table;

@@ -21,6 +21,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     const LoadReport& plugins() const { return m_report; }
+    // Loads one more library; false with a message in plugins().messages.
+    bool load_library(const std::string& path) { return qvhost::load_library(path, m_report); }
     Scene& scene() { return m_scene; }
     SceneInterface& core() { return m_core; }
     SceneTimes times();

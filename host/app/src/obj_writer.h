@@ -1,5 +1,6 @@
-// Meshes as Wavefront OBJ: vertices, faces (1-based) with one smoothing
-// group and a material per id ("mtl<id>").
+// Meshes as Wavefront OBJ: vertices, texture vertices (when every face has a
+// texture face), faces (1-based) with one smoothing group and a material per
+// id ("mtl<id>").
 #pragma once
 
 #include <string>
