@@ -22,6 +22,7 @@ void exercise(qvhost::Scene& scene) {
         if (auto* n = dynamic_cast<qvhost::Node*>(t)) {
             n->GetObjectTM(0);
             n->GetObjectTM(320);
+            if (Object* o = n->EvalWorldState(320).obj) o->GetBoundingBox(320);
         } else if (auto* tex = dynamic_cast<Texmap*>(t)) {
             Probe sc;
             for (const Point3& p : {Point3(0.0f, 0.0f, 0.0f), Point3(13.5f, -7.25f, 101.0f)}) {
