@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 
+#include "qvsdk/version.h"
+
 namespace qvhost {
 namespace {
 
@@ -67,7 +69,7 @@ bool load_library(const std::string& path, LoadReport& report) {
     LoadedLibrary lib;
     lib.path = path;
     lib.version = call(ver_fn, ULONG(0));
-    if ((lib.version >> 16) != kLibVersionMajor) {
+    if (qv_version_generation(lib.version) != qv_version_generation(VERSION_QVSUITE)) {
         char b[64];
         std::snprintf(b, sizeof b, "unsupported version 0x%08X", unsigned(lib.version));
         return skip(b);

@@ -8,6 +8,7 @@
 #include "qvsdk/io.h"
 #include "qvsdk/modifier.h"
 #include "qvsdk/params.h"
+#include "qvsdk/version.h"
 
 namespace {
 
@@ -91,4 +92,4 @@ LiftDesc g_desc;
 QV_EXPORT const char* LibDescription() { return "Test modifiers"; }
 QV_EXPORT int LibNumberClasses() { return 1; }
 QV_EXPORT ClassDesc* LibClassDesc(int i) { return i == 0 ? &g_desc : nullptr; }
-QV_EXPORT unsigned LibVersion() { return 0x07D00500; }
+QV_EXPORT unsigned LibVersion() { return VERSION_QVSUITE; }
