@@ -149,6 +149,14 @@ TEST_F(SceneTest, DeletingANodeRelinksItsChildrenAndReleasesItsFollowers) {
     EXPECT_NE(lines[5].find(R"("position": [0, 0, 0])"), std::string::npos) << lines[5];
 }
 
+TEST_F(SceneTest, TheFirstKeyAwayFromZeroKeepsTheValueHeldBefore) {
+    const auto lines = run(host, "dummy d\nmove d 1,2,3\nkey d pos 5,5,5 @800\neval d @0\neval d @400\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"key": "d", "id": "pos", "time": 800, "keys": 2})");
+    EXPECT_NE(lines[1].find(R"("position": [1, 2, 3])"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("position": [3, 3.5, 4])"), std::string::npos) << lines[2];
+}
+
 TEST_F(SceneTest, LinksThatWouldCloseALoopAreRefused) {
     const auto lines = run(host, "dummy a\ndummy b\nlink b a\nlink a b\nlink a a\n");
     ASSERT_EQ(lines.size(), 2u);

@@ -44,6 +44,9 @@ public:
             constant = v;
             return;
         }
+        // The first key away from time 0 keeps the value held so far as a
+        // key at 0, so animating a value does not lose it.
+        if (keys.empty() && t != 0) keys.push_back(Key{0, constant});
         auto it = std::lower_bound(keys.begin(), keys.end(), t, [](const Key& k, TimeValue tt) { return k.t < tt; });
         if (it != keys.end() && it->t == t)
             it->v = v;
