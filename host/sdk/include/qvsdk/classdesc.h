@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "qvsdk/base.h"
+#include "qvsdk/version.h"
 
 class Animatable;
 class Interface;
 struct ParamTable;
 struct Window;
-
-// The version word every library answers from LibVersion: 2000 in the upper
-// 16 bits (the host refuses other majors), 5 in bits 8 to 15.
-constexpr ULONG kLibVersion = 0x07D00500;
-constexpr ULONG kLibVersionMajor = kLibVersion >> 16;
 
 // The twelve operations a library hands out per class. Descriptors are static
 // and live as long as their library.

@@ -57,4 +57,4 @@ inline ClassDesc* class_desc(const Library& lib, int i) { return i >= 0 && i < l
     QV_EXPORT const TCHAR* LibDescription() { return (lib).description; }                           \
     QV_EXPORT int LibNumberClasses() { return (lib).count; }                                         \
     QV_EXPORT ClassDesc* LibClassDesc(int i) { return frame::class_desc((lib), i); }                 \
-    QV_EXPORT ULONG LibVersion() { return kLibVersion; }
+    QV_EXPORT ULONG LibVersion() { return VERSION_QVSUITE; }
