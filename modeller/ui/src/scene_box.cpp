@@ -1,5 +1,6 @@
 // The box of the whole scene, and moving a loaded scene onto the origin.
 #include <algorithm>
+#include <cmath>
 
 #include "gelvo/field.h"
 #include "gelvo/ui/views.h"
@@ -17,6 +18,21 @@ SceneBox scene_box(const Scene& scene) {
     }
     for (int k = 0; k < 6; ++k) b.v[k] += (k % 2) ? 1.0f : -1.0f;
     return b;
+}
+
+DepthPlanes fitted_depth(const Pane& p, const SceneBox& drawn) {
+    const Mat4 mv = projection_of(p).modelview;
+    // Eye z of the box corners; 0 is the plane through the centre of interest.
+    double low = 0, high = 0;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 corner{drawn.v[k & 1], drawn.v[2 + ((k >> 1) & 1)], drawn.v[4 + ((k >> 2) & 1)]};
+        const double z = transform(mv, corner).z;
+        if (!std::isfinite(z)) return {};
+        low = std::min(low, z), high = std::max(high, z);
+    }
+    const double margin = 0.01 * (high - low) + 1.0;
+    // Eye z = -near is the front plane.
+    return {std::max(-kDepthRange, -(high + margin)), std::min(kDepthRange, -(low - margin))};
 }
 
 void recentre_scene(Scene& scene) {

@@ -1,6 +1,7 @@
 #include "gelvo/ui/scene_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "object_drawing.h"
@@ -60,6 +61,42 @@ void set_lit(bool on) {
 std::pair<int, int> pane_range(const Views& views, bool active_only) {
     if (active_only) return {views.active, views.active + 1};
     return {views.first_drawn(), views.end_drawn()};
+}
+
+// What a redraw can put into the panes: objects (also the one being made,
+// with its control points and samples as they are now), the bounding cube and
+// the mesh.
+class DrawnBounds {
+public:
+    void add(double x, double y, double z, double r = 0) {
+        const double p[3] = {x, y, z};
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(p[k]) || !std::isfinite(r)) continue;
+            m_box.v[2 * k] = float(std::min(double(m_box.v[2 * k]), p[k] - std::fabs(r)));
+            m_box.v[2 * k + 1] = float(std::max(double(m_box.v[2 * k + 1]), p[k] + std::fabs(r)));
+        }
+    }
+    void add(gelvo::Vec3 p, double r = 0) { add(p.x, p.y, p.z, r); }
+    void add_object(const SceneObject& o) {
+        if (o.sphere) add(o.sphere->centre, o.sphere->radius);
+        if (!o.spline) return;
+        for (const ControlPoint& c : o.spline->control_points) add(c.position);
+        const size_t n = std::min(size_t(o.spline->sample_count), o.spline->samples.size());
+        for (size_t i = 0; i < n; ++i) add(o.spline->samples[i].centre, o.spline->samples[i].radius);
+    }
+    SceneBox box() const { return m_box.v[0] <= m_box.v[1] ? m_box : SceneBox{}; }
+
+private:
+    SceneBox m_box{{1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f}};
+};
+
+SceneBox drawn_bounds(const Scene& scene, bool with_mesh) {
+    DrawnBounds b;
+    for (const auto& o : scene.objects) b.add_object(*o);  // the spare record too, while an object is made
+    for (const gelvo::Vec3& c : scene.bounding_cube) b.add(c);
+    if (with_mesh)
+        for (const MeshVertex& v : scene.mesh.vertices) b.add(v.position[0], v.position[1], v.position[2]);
+    return b.box();
 }
 
 bool is_overlay_spline(const DrawOptions& opt, const SceneObject* o) {
@@ -142,7 +179,7 @@ void SceneRenderer::set_camera(const Views& views, int pane) {
     const Pane& p = views.panes[pane];
     glViewport(p.drawing.left, m_target.height() - p.drawing.bottom - 1, p.drawing.width() + 1,
                p.drawing.height() + 1);
-    Projection pr = projection_of(p);
+    Projection pr = projection_of(p, fitted_depth(p, m_drawn));
     load(GL_PROJECTION, pr.projection);
     set_lights();
     load(GL_MODELVIEW, pr.modelview);
@@ -327,6 +364,7 @@ void SceneRenderer::draw_mesh_wire(const GeneratedMesh& m, const Pane& pane) {
 
 void SceneRenderer::draw_mesh(const Scene& scene, Views& views, bool active_only) {
     m_mesh->reset(&scene.mesh);
+    m_drawn = drawn_bounds(scene, true);
     auto [first, end] = pane_range(views, active_only);
     for (int i = first; i < end; ++i) {
         begin_pane(scene, views, i, false);  // the mesh goes over the background
@@ -343,6 +381,7 @@ void SceneRenderer::redraw(const Scene& scene, Views& views, const DrawOptions& 
     if (!valid()) return;
     m_target.make_current();
     bool mesh_shown = scene.mesh_exists && opt.use_mesh;
+    m_drawn = drawn_bounds(scene, mesh_shown);
     if (mesh_shown) {
         draw_mesh(scene, views, active_only);
         if (!opt.show_mesh_always) return;
@@ -371,6 +410,7 @@ void SceneRenderer::overlay_refresh(const Scene& scene, Views& views, const Draw
     if (!valid()) return;
     m_target.make_current();
     restore_image(opt.view_drag ? &views.active_pane().drawing : nullptr);
+    m_drawn = drawn_bounds(scene, false);
     auto [first, end] = pane_range(views, active_only);
     for (int i = first; i < end; ++i) {
         clear_pane(views.panes[i].drawing, GL_DEPTH_BUFFER_BIT);

@@ -97,14 +97,17 @@ void compute_tripod(Pane& p) {
     for (int i = 0; i < 3; ++i) p.tripod[i] = transform(r, axes[i]);
 }
 
-Projection projection_of(const Pane& p) {
+Projection projection_of(const Pane& p) { return projection_of(p, DepthPlanes{}); }
+
+Projection projection_of(const Pane& p, DepthPlanes planes) {
     const ViewSettings& c = p.cam();
     double z = c.extent[c.orientation], a = p.aspect;
+    const double n = planes.near_plane, f = planes.far_plane;
     Projection pr;
     if (p.wide)
-        pr.projection = ortho(-z * a, z * a, -z, z, -kDepthRange, kDepthRange);
+        pr.projection = ortho(-z * a, z * a, -z, z, n, f);
     else
-        pr.projection = ortho(-z, z, -z * a, z * a, -kDepthRange, kDepthRange);
+        pr.projection = ortho(-z, z, -z * a, z * a, n, f);
     const gelvo::Vec3& pan = c.pan[c.orientation];
     pr.modelview = rotation_of(c.rotation[c.orientation]) * translation({pan.x, pan.y, pan.z});
     pr.viewport_w = p.drawing.width() + 1;

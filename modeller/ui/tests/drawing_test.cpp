@@ -131,6 +131,25 @@ TEST(Drawing, ObjectsAloneShowInEveryPane) {
     EXPECT_EQ(f.at(f.views.panes[1].inner.left, 100), platform::colors::black);
 }
 
+// Two surfaces 4 units apart, in a scene as large as the samples: the nearer
+// one hides the other in every pixel, in every display mode that fills.
+TEST(Drawing, NearSurfacesDoNotSpeckle) {
+    Fixture f;
+    clear_scene(f.scene);
+    SceneObject* front = create_gelsphere(f.scene, {0, 0, 0}, 100);
+    SceneObject* behind = create_gelsphere(f.scene, {0, 0, -4}, 99);
+    ASSERT_TRUE(front && behind);
+    set_fusion(f.scene, *behind, kFusionDura);  // blue
+    create_gelsphere(f.scene, {3000, 2000, -1500}, 50);
+    for (Pane& p : f.views.panes) p.cam().extent[p.cam().orientation] = 110;
+    for (uint32_t mode : {kSmooth, kFlat}) {
+        f.views.panes[0].cam().display_mode = mode;
+        f.draw();
+        EXPECT_EQ(f.count_in_front_pane([](platform::Color c) { return c.b > c.r; }), 0) << "mode " << mode;
+        EXPECT_TRUE(is_red(f.centre()));
+    }
+}
+
 TEST(Drawing, RedrawingOnePaneKeepsTheOthersLabelsAndFrames) {
     // GL writes its whole picture back when it finishes, so the painted
     // labels, tripods and frames must have reached it.

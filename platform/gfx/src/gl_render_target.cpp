@@ -15,9 +15,10 @@ namespace {
 
 OSMesaContext as_context(void* p) { return static_cast<OSMesaContext>(p); }
 
-// Deepest depth buffer first; 16 bits is the least the programs accept.
+// Deepest depth buffer first (Mesa may give fewer bits than asked); 16 bits
+// is the least the programs accept.
 OSMesaContext make_context() {
-    for (GLint depth : {24, 16})
+    for (GLint depth : {32, 24, 16})
         if (OSMesaContext c = OSMesaCreateContextExt(OSMESA_BGRA, depth, 0, 0, nullptr)) return c;
     return nullptr;
 }

@@ -79,6 +79,7 @@ private:
     void draw_label_and_tripod(const Pane& pane);
 
     platform::GlRenderTarget m_target;
+    SceneBox m_drawn;  // what the current redraw can draw: its depth planes fit around it
     platform::Bitmap m_saved;
     std::unique_ptr<MeshArrays> m_mesh;
 };

@@ -84,6 +84,15 @@ void update_aspect(Pane& p);
 void compute_tripod(Pane& p);
 
 Projection projection_of(const Pane& p);
+
+// Near and far planes of a pane's drawing (eye-space distances, as for an
+// orthographic projection). The stored projection keeps ±kDepthRange; the
+// drawing fits its planes around what is drawn, so that a depth buffer of 24
+// bits resolves the scene instead of a hundred million units.
+struct DepthPlanes {
+    double near_plane = -kDepthRange, far_plane = kDepthRange;
+};
+Projection projection_of(const Pane& p, DepthPlanes planes);
 // World units of one pixel of mouse motion in a pane (drags, radii).
 double units_per_pixel(const Pane& p);
 void set_projection(Views& v);  // of the active pane, stored in v.current
@@ -121,6 +130,10 @@ void cancel_rotate(Pane& p, const RotateMemo& m);
 
 // The objects' boxes grown by 1.0, or -2500..2500 on every axis when empty.
 SceneBox scene_box(const Scene& scene);
+// Planes around a world box (min/duz pairs) and the plane through the pane's
+// centre of interest, where new points are placed, with a margin; never
+// beyond ±kDepthRange, so nothing the full range would show is cut off.
+DepthPlanes fitted_depth(const Pane& p, const SceneBox& drawn);
 // Moves every object so that the scene box is centred on the origin.
 void recentre_scene(Scene& scene);
 
