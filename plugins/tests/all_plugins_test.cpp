@@ -25,9 +25,9 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"twistloop.dlo", "twistloop Object Plugin", {"twistloop"}},
+    {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
     {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
-    {"roller.dlc", "Roll along Path Controller.", {"Roll Along Path"}},
+    {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
 };
 
 const std::set<std::string> kExtensions = {".dlo", ".dlm", ".dlc", ".dlt", ".flt", ".dlu", ".dli"};

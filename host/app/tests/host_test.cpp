@@ -41,8 +41,8 @@ TEST(Loader, ListsTheLibrariesWithVersionAndClasses) {
     };
     const Want want[] = {
         {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
-        {"roller.dlc", "Roll along Path Controller.", {"Roll Along Path"}},
-        {"twistloop.dlo", "twistloop Object Plugin", {"twistloop"}},
+        {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
+        {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
     };
     for (size_t i = 0; i < 3; ++i) {
         const LoadedLibrary& lib = r.libraries[i];

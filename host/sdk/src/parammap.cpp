@@ -75,8 +75,8 @@ void ParamMap::setup() {
         s->is_int = is_int_type(d.spinType);
         s->low = d.low;
         s->high = d.high;
-        // The automatic step: a small share of the range, 1 for counts.
-        s->scale = d.scale > 0 ? d.scale : s->is_int ? 1.0f : std::fabs(d.high - d.low) / 1000.0f;
+        s->auto_step = !(d.scale > 0);
+        s->scale = s->auto_step ? auto_spinner_step(s->value, s->is_int) : d.scale;
     }
 }
 

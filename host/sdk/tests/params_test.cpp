@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <tuple>
 
+#include "qvsdk/assert.h"
 #include "qvsdk/classdesc.h"
 #include "qvsdk/hold.h"
 #include "qvsdk/params.h"
@@ -205,6 +207,21 @@ TEST_F(ParamsTest, RepeatedIdsAreAddressedByIndex) {
         EXPECT_EQ(b, 7.0f);
         EXPECT_EQ(n, 4);
     }
+}
+
+// Worker threads report at once; nothing is lost.
+TEST(Assert1, IsSafeFromWorkerThreads) {
+    clear_assert_reports();
+    set_assert_printing(false);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w)
+        workers.emplace_back([w] {
+            for (int i = 0; i < 500; ++i) assert1(w * 1000 + i, "worker");
+        });
+    for (auto& t : workers) t.join();
+    EXPECT_EQ(assert_reports().size(), 8u * 500u);
+    clear_assert_reports();
+    set_assert_printing(true);
 }
 
 TEST(Dimensions, ConvertAndUnconvert) {

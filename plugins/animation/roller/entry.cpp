@@ -12,7 +12,7 @@ ClassDesc* const kClasses[] = {&g_desc};
 
 }  // namespace
 
-const frame::Library kLibrary{"Roll along Path Controller.", frame::CommonControls::No, kClasses, 1};
+const frame::Library kLibrary{QV_DESCRIPTION_MORE("Roll along Path Controller."), frame::CommonControls::No, kClasses, 1};
 
 }  // namespace roller
 

@@ -38,6 +38,7 @@ void Roller::SetReference(int i, ReferenceTarget* r) {
     } else if (i == REF_PATH) {
         m_path = dynamic_cast<INode*>(r);
     }
+    m_walk = Walk{};
 }
 
 RefResult Roller::NotifyRefChanged(Interval, ReferenceTarget* target, PartID&, RefMessage msg) {
@@ -45,7 +46,10 @@ RefResult Roller::NotifyRefChanged(Interval, ReferenceTarget* target, PartID&, R
         m_path = nullptr;
         panel_path_changed(this);
     }
-    if (msg == REFMSG_CHANGE) m_valid.SetEmpty();
+    if (msg == REFMSG_CHANGE || msg == REFMSG_TARGET_DELETED) {
+        m_valid.SetEmpty();
+        m_walk = Walk{};
+    }
     return REF_SUCCEED;
 }
 
@@ -56,6 +60,7 @@ void Roller::set_flag(UBYTE bit, bool on) {
 
 void Roller::changed() {
     m_valid.SetEmpty();
+    m_walk = Walk{};
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
@@ -118,20 +123,28 @@ Matrix3 Roller::path_frame(TimeValue t) {
     return m;
 }
 
+bool Roller::walk_holds(TimeValue t) const {
+    return m_walk.at >= 0 && m_walk.at <= t && m_walk.shape == m_shape && m_walk.path == m_path &&
+           m_walk.closed == ((m_flags & FLAG_CLOSED) != 0);
+}
+
 Matrix3 Roller::rolling(TimeValue t) {
     Interval iv = FOREVER;
-    float prev_pct = percent_at(0, iv);
-    Point3 prev = path_point(0, prev_pct);
-    double dist = 0.0;
-    for (TimeValue s = 160; s <= t && s > 0; s += 160) {
+    if (!walk_holds(t)) {
+        m_walk = Walk{0, percent_at(0, iv), {}, 0.0, m_shape, m_path, (m_flags & FLAG_CLOSED) != 0};
+        m_walk.point = path_point(0, m_walk.pct);
+    }
+    for (TimeValue s = m_walk.at + 160; s <= t && s > m_walk.at; s += 160) {
         const float pct = percent_at(s, iv);
         const Point3 pt = path_point(s, pct);
-        const double d = (pt - prev).Length();
-        dist += pct >= prev_pct ? d : -d;
-        prev = pt;
-        prev_pct = pct;
+        const double d = (pt - m_walk.point).Length();
+        m_walk.dist += pct >= m_walk.pct ? d : -d;
+        m_walk.point = pt;
+        m_walk.pct = pct;
+        m_walk.at = s;
         if (s > TIME_PosInfinity - 160) break;
     }
+    const double dist = m_walk.dist;
     Matrix3 m;
     // A radius of 0 would turn by an infinite angle: such a wheel does not roll.
     if (m_radius != 0.0f) m.RotateY(float(dist * M_PI * 2.0 / (double(m_radius) * 2.0 * M_PI)));
@@ -258,6 +271,7 @@ IOResult Roller::Load(ILoad* iload) {
         if (res != IO_OK) return res;
     }
     m_valid.SetEmpty();
+    m_walk = Walk{};
     return res == IO_END ? IO_OK : res;
 }
 

@@ -62,8 +62,22 @@ public:
     Matrix3 rolling(TimeValue t);
 
 private:
+    // The running distance of the rolling walk at its last sample, so a later
+    // time carries on from there instead of walking from tick 0 again. It
+    // holds for one shape object, path node and closed flag, and is dropped
+    // on any change of the references or settings.
+    struct Walk {
+        TimeValue at = -1;  // last sample time; -1: nothing walked
+        float pct = 0.0f;
+        Point3 point;
+        double dist = 0.0;
+        ShapeObject* shape = nullptr;
+        INode* path = nullptr;
+        bool closed = false;
+    };
     void evaluate(TimeValue t);
     ShapeObject* usable_shape(TimeValue t);
+    bool walk_holds(TimeValue t) const;
 
     Control* m_percent = nullptr;
     INode* m_path = nullptr;
@@ -75,6 +89,7 @@ private:
     Quat m_rot;
     Interval m_valid;
     ShapeObject* m_shape = nullptr;  // during one evaluation only
+    Walk m_walk;
 };
 
 // Panel hooks (panel.cpp).

@@ -11,7 +11,7 @@ ClassDesc* const kClasses[] = {&g_desc};
 
 }  // namespace
 
-const frame::Library kLibrary{"twistloop Object Plugin", frame::CommonControls::Yes, kClasses, 1};
+const frame::Library kLibrary{QV_DESCRIPTION_MORE("twistloop Object Plugin"), frame::CommonControls::Yes, kClasses, 1};
 
 }  // namespace twistloop
 

@@ -11,18 +11,15 @@ namespace twistloop {
 namespace {
 
 constexpr double kDegToRad = 0.017453289;
-// Larger meshes are refused (empty mesh) rather than overflowing the counts.
-constexpr int64_t kMaxVerts = int64_t(1) << 22;
+// Larger meshes are refused with a report, keeping the last mesh: the
+// panel allows counts whose mesh would not fit in memory or in the counts.
+// 100 000 segments by 20 still build (4.2 million vertices).
+constexpr int64_t kMaxVerts = int64_t(1) << 23;
 
 frame::EditPanels g_panels({&kParams, &kAboutPanel, 1});
 constexpr DWORD kSmoothing = 2;
 
-struct Shape {
-    int loops, lsegs, wsegs;
-    double angle, length, width;
-};
-
-int write_vertices(Mesh& mesh, const Shape& k, int first) {
+int write_vertices(Mesh& mesh, const TwistLoop::Shape& k, int first) {
     const double dT = (k.loops * 180.0 / k.lsegs) * kDegToRad;
     const double dA = (360.0 / k.lsegs) * kDegToRad;
     const double dV = k.width / k.wsegs;
@@ -59,13 +56,18 @@ void TwistLoop::BuildMesh(TimeValue t) {
     // Counts below the panel's minimum would divide by zero.
     k.lsegs = std::max(k.lsegs, 1);
     k.wsegs = std::max(k.wsegs, 1);
-    const int64_t s = k.lsegs, w = k.wsegs, N = (w + 1) * (s + 1);
-    if (2 * N > kMaxVerts || !mesh.setNumVerts(int(2 * N)) || !mesh.setNumFaces(int(4 * s * (w + 1)))) {
-        mesh.setNumVerts(0);
-        mesh.setNumFaces(0);
-        mesh.InvalidateGeomCache();
+    Mesh next;
+    if ((int64_t(k.lsegs) + 1) * (int64_t(k.wsegs) + 1) * 2 > kMaxVerts || !build(next, k)) {
+        assert1(__LINE__, __FILE__);
         return;
     }
+    mesh = std::move(next);
+    mesh.InvalidateGeomCache();
+}
+
+bool TwistLoop::build(Mesh& mesh, const Shape& k) {
+    const int64_t s = k.lsegs, w = k.wsegs, N = (w + 1) * (s + 1);
+    if (!mesh.setNumVerts(int(2 * N)) || !mesh.setNumFaces(int(4 * s * (w + 1)))) return false;
 
     // Front vertices, then the back ones at the same places.
     int nv = write_vertices(mesh, k, 0);
@@ -101,7 +103,7 @@ void TwistLoop::BuildMesh(TimeValue t) {
     mesh.setNumTVerts(0);
     mesh.setNumTVFaces(0);
     frame::set_facing_ids(mesh);
-    mesh.InvalidateGeomCache();
+    return true;
 }
 
 std::string TwistLoop::GetParameterName(int id) { return kParams.track_name(id); }

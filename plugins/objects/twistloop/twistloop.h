@@ -25,6 +25,15 @@ public:
     ReferenceTarget* Clone(RemapDir& remap) override;
     // Reloads the open panel after creation changed the block.
     static void RefreshPanel();
+
+    struct Shape {
+        int loops, lsegs, wsegs;
+        double angle, length, width;
+    };
+
+private:
+    // The mesh of k into an empty mesh; false when it cannot be allocated.
+    static bool build(Mesh& mesh, const Shape& k);
 };
 
 }  // namespace twistloop

@@ -149,6 +149,31 @@ TEST_F(RollerTest, PercentGoingBackRollsBack) {
     EXPECT_NEAR(roll(1600), 0.0f, 1e-4);                      // and all the way back
 }
 
+// The rolled distance is carried from one evaluation to the next: walking
+// forward frame by frame, jumping, going back and changing the percent all
+// give the numbers of a controller that walks from tick 0 each time.
+TEST_F(RollerTest, CarriedDistanceGivesTheNumbersOfAFullWalk) {
+    use(open.get());
+    set_percent({{0, 0.0f}, {800, 0.3f}, {1600, 0.1f}, {4000, 0.9f}});
+    auto fresh = [&](TimeValue t) {
+        RemapDir remap;
+        Control* c = holder.hold(dynamic_cast<Control*>(ctl->Clone(remap)));
+        Matrix3 m;
+        Interval iv = FOREVER;
+        c->GetValue(t, &m, iv, CTRL_RELATIVE);
+        return m;
+    };
+    auto same = [](const Matrix3& a, const Matrix3& b) {
+        for (int r = 0; r < 4; ++r)
+            if (!(a.GetRow(r) == b.GetRow(r))) return false;
+        return true;
+    };
+    for (TimeValue t = 0; t <= 4000; t += 160) ASSERT_TRUE(same(tm(t), fresh(t))) << t;
+    for (TimeValue t : {3200, 480, 4000, 4001, 100}) EXPECT_TRUE(same(tm(t), fresh(t))) << t;
+    set_percent({{0, 0.0f}, {4000, 0.5f}});
+    EXPECT_TRUE(same(tm(4000), fresh(4000)));
+}
+
 TEST_F(RollerTest, OffsetRadiusWithoutBankRaisesByTheRadius) {
     use(open.get());
     const Point3 before = pos(800);

@@ -48,6 +48,9 @@ inline ClassDesc* class_desc(const Library& lib, int i) { return i >= 0 && i < l
 
 }  // namespace frame
 
+// A library description followed by where to read more about the library.
+#define QV_DESCRIPTION_MORE(text) text " (more in plugins/README.md)"
+
 // The four exports and the library entry of the Library object `lib`.
 #define QV_LIBRARY(lib)                                                                              \
     namespace {                                                                                      \

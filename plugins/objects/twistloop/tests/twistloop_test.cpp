@@ -130,8 +130,22 @@ TEST_F(TwistLoopTest, SegmentCountsOutsideTheUsableRangeAreSafe) {
     p.lsegs = 0;
     p.wsegs = -3;
     EXPECT_EQ(make(p)->GetMesh(0)->getNumFaces(), 4 * 1 * 2);  // taken as 1 and 1
-    p.lsegs = p.wsegs = 100000;
-    EXPECT_EQ(make(p)->GetMesh(0)->getNumVerts(), 0);  // refused, not overflowed
+}
+
+// The panel allows counts whose mesh cannot be built (here 2e10 vertices):
+// a report, and the last mesh stays until the counts come back in reach.
+TEST_F(TwistLoopTest, AMeshOutOfReachIsReportedAndTheLastMeshStays) {
+    SimpleObject* obj = make(Params{});
+    ASSERT_EQ(obj->GetMesh(0)->getNumVerts(), 150);
+    obj->pblock->SetValue(2, 0, 100000);
+    obj->pblock->SetValue(3, 0, 100000);
+    EXPECT_EQ(obj->GetMesh(0)->getNumVerts(), 150);
+    EXPECT_EQ(obj->GetMesh(0)->getNumFaces(), 288);
+    EXPECT_EQ(assert_reports().size(), 1u);
+    clear_assert_reports();
+    obj->pblock->SetValue(2, 0, 30);
+    obj->pblock->SetValue(3, 0, 1);
+    EXPECT_EQ(obj->GetMesh(0)->getNumVerts(), 2 * 2 * 31);
 }
 
 TEST_F(TwistLoopTest, MouseCreationTakesTheSmallerCornerInEveryDirection) {
@@ -197,6 +211,19 @@ TEST_F(TwistLoopTest, TrackNamesDimensionsAndPanel) {
     Interval iv = FOREVER;
     other->pblock->GetValue(4, 0, loops, iv);
     EXPECT_EQ(loops, 4);
+    // The automatic step follows the value: about a hundredth of it, as a
+    // power of ten (Length 10 steps by 0.1, 2500 by 10; counts by 1).
+    struct Step {
+        int spin;
+        float value, step;
+    };
+    for (const Step& c : {Step{1006, 10.0f, 0.1f}, Step{1006, 2500.0f, 10.0f}, Step{1006, 0.5f, 0.01f},
+                          Step{1004, 0.0f, 0.01f}, Step{1010, 5000.0f, 1.0f}}) {
+        ASSERT_TRUE(panel_set_spinner(page, c.spin, c.value));
+        EXPECT_FLOAT_EQ(GetDlgItem(page, c.spin)->scale, c.step) << c.spin << " at " << c.value;
+    }
+    obj->BeginEditParams(ip, 0, other);  // reloads the page from obj's block (Length 10)
+    EXPECT_FLOAT_EQ(GetDlgItem(page, 1006)->scale, 0.1f);
     other->EndEditParams(ip, 0, nullptr);
     EXPECT_TRUE(ip->pages().empty());
 }
