@@ -161,15 +161,29 @@ int cmd_panel(Host& host, const Options& o, std::ostream& out, std::string& err)
     return 0;
 }
 
+WindowRunner g_window = nullptr;
+
+int cmd_window(Host& host, const Options& o, std::ostream& out, std::ostream& err) {
+    if (!g_window) {
+        err << "qvhost: this build has no window mode\n";
+        return 2;
+    }
+    const std::string script = o.positional.size() > 1 ? o.positional[1] : "";
+    return g_window(host, script, o.values.count("then") ? o.values.at("then") : "", out, err);
+}
+
 const char* const kUsage =
     "usage: qvhost [--plugins DIR] COMMAND ...\n"
     "  list [PLUGIN_DIR] [--json]\n"
     "  mesh CLASS [--param ID=VALUE]... [--time TICKS] [--obj OUT.obj] [--json]\n"
     "  texture CLASS [--param ID=VALUE]... --png OUT.png [--size WxH] [--shape plane|sphere] [--scale UNITS]\n"
     "  panel CLASS [--param ID=VALUE]...\n"
-    "  run SCRIPT\n";
+    "  run SCRIPT\n"
+    "  window [SCRIPT] [--then SCRIPT]\n";
 
 }  // namespace
+
+void set_window_runner(WindowRunner runner) { g_window = runner; }
 
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& errout) {
     Options o;
@@ -189,6 +203,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
     else if (cmd == "texture") rc = cmd_texture(host, o, out, err);
     else if (cmd == "panel") rc = cmd_panel(host, o, out, err);
     else if (cmd == "run" && o.positional.size() == 2) rc = run_script_file(host, o.positional[1], out, errout);
+    else if (cmd == "window" && o.positional.size() <= 2) rc = cmd_window(host, o, out, errout);
     else {
         errout << kUsage;
         return 2;

@@ -13,6 +13,12 @@ std::string list_json(const LoadReport& report);
 // Mesh summary of an object at t: counts and bounding box.
 std::string mesh_json(const std::string& name, Mesh& mesh);
 
+// The window mode, where the build has one (main installs it): script and
+// then-script paths ("" for none); the exit code.
+using WindowRunner = int (*)(Host& host, const std::string& script, const std::string& then_script,
+                             std::ostream& out, std::ostream& err);
+void set_window_runner(WindowRunner runner);
+
 // Runs the command line (without the program name). Returns the exit code.
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -113,7 +113,9 @@ TriObject* CreateNewTriObject();
 class ViewExp {
 public:
     explicit ViewExp(float unitsPerPixel = 1.0f) : m_scale(unitsPerPixel) {}
-    Point3 SnapPoint(IPoint2 in, IPoint2& out, Matrix3* plane2d = nullptr, DWORD flags = 0);
+    virtual ~ViewExp() = default;
+    // A host with a camera maps the point through it onto the plane.
+    virtual Point3 SnapPoint(IPoint2 in, IPoint2& out, Matrix3* plane2d = nullptr, DWORD flags = 0);
 
 private:
     float m_scale;
