@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "plugin_loader.h"
-#include "qvsdk/interface.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/params.h"
 #include "render.h"
 
@@ -25,7 +25,7 @@ struct Texture : public ReferenceMaker {
         ReplaceReference(0, dynamic_cast<ReferenceTarget*>(d->Create(FALSE)));
         if (!heavy || !tex) return;
         dynamic_cast<IParamBlock*>(tex->GetReference(1))->SetValue(4, 0, 10.0f);
-        Interface* ip = GetCOREInterface();
+        CoreInterface* ip = host_core();
         tex->BeginEditParams(ip, 0, nullptr);
         panel_click(ip->find_page("fuzzgrain Parameters"), 1029);  // Turbulance
         tex->EndEditParams(ip, 0, nullptr);
