@@ -192,7 +192,7 @@ TEST(AllPlugins, ExportsVersionClassesTablesBlocksAndPanels) {
         ASSERT_TRUE(desc && count && cls && version);
         EXPECT_EQ(dlsym(h, "library_entry"), nullptr) << "only the entry functions are exported";
         EXPECT_STREQ(desc(), e->description);
-        EXPECT_EQ(version(), kLibVersion);
+        EXPECT_EQ(version(), VERSION_QVSUITE);
         ASSERT_EQ(count(), int(e->classes.size()));
         EXPECT_EQ(cls(count()), nullptr);
         EXPECT_EQ(cls(-1), nullptr);
