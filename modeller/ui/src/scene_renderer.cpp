@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "object_drawing.h"
@@ -97,6 +98,46 @@ SceneBox drawn_bounds(const Scene& scene, bool with_mesh) {
     if (with_mesh)
         for (const MeshVertex& v : scene.mesh.vertices) b.add(v.position[0], v.position[1], v.position[2]);
     return b.box();
+}
+
+// World box of what an overlay frame draws: the selected object and the
+// Gelspline editing overlay (control points, spine, rubber band).
+SceneBox overlay_bounds(const DrawOptions& opt, int phase) {
+    DrawnBounds b;
+    if (opt.selected) b.add_object(*opt.selected);
+    if (phase == 1 && opt.overlay != SplineOverlay::None && opt.overlay_spline) {
+        b.add_object(*opt.overlay_spline);
+        if (opt.overlay == SplineOverlay::Creating) b.add(opt.rubber_end);
+    }
+    return b.box();
+}
+
+// Pixels of a pane that a world box can cover (inclusive), with room for
+// points and line ends; none when it lies outside the pane.
+std::optional<Rect> screen_area(const Pane& p, const SceneBox& box) {
+    const Projection pr = projection_of(p);
+    const Mat4 mvp = pr.projection * pr.modelview;
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 n = transform(mvp, {box.v[k & 1], box.v[2 + ((k >> 1) & 1)], box.v[4 + ((k >> 2) & 1)]});
+        if (!std::isfinite(n.x) || !std::isfinite(n.y)) return p.drawing;
+        x0 = std::min(x0, n.x), x1 = std::max(x1, n.x), y0 = std::min(y0, n.y), y1 = std::max(y1, n.y);
+    }
+    const Rect& d = p.drawing;
+    const double w = d.width() + 1, h = d.height() + 1, pad = 5;
+    const double left = d.left + (x0 + 1) / 2 * w - pad, right = d.left + (x1 + 1) / 2 * w + pad;
+    const double top = d.bottom + 1 - (y1 + 1) / 2 * h - pad, bottom = d.bottom + 1 - (y0 + 1) / 2 * h + pad;
+    const Rect area{int(std::max<double>(left, d.left)), int(std::max<double>(top, d.top)),
+                    int(std::min<double>(right, d.right)), int(std::min<double>(bottom, d.bottom))};
+    if (area.left > area.right || area.top > area.bottom) return std::nullopt;
+    return area;
+}
+
+std::optional<Rect> unite(std::optional<Rect> a, std::optional<Rect> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return Rect{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                std::max(a->bottom, b->bottom)};
 }
 
 bool is_overlay_spline(const DrawOptions& opt, const SceneObject* o) {
@@ -299,6 +340,7 @@ void SceneRenderer::paint_pane_decor(const Views& views, int first, int end) {
 }
 
 void SceneRenderer::draw_frames(const Views& views) {
+    forget_overlay(false);
     m_target.begin_cpu_batch();
     platform::Painter painter(m_target.color());
     for (int i = views.first_drawn(); i < views.end_drawn(); ++i) {
@@ -363,6 +405,7 @@ void SceneRenderer::draw_mesh_wire(const GeneratedMesh& m, const Pane& pane) {
 }
 
 void SceneRenderer::draw_mesh(const Scene& scene, Views& views, bool active_only) {
+    forget_overlay(false);
     m_mesh->reset(&scene.mesh);
     m_drawn = drawn_bounds(scene, true);
     auto [first, end] = pane_range(views, active_only);
@@ -380,6 +423,7 @@ void SceneRenderer::redraw(const Scene& scene, Views& views, const DrawOptions& 
                            bool skip_selected, bool overlay) {
     if (!valid()) return;
     m_target.make_current();
+    forget_overlay(false);
     bool mesh_shown = scene.mesh_exists && opt.use_mesh;
     m_drawn = drawn_bounds(scene, mesh_shown);
     if (mesh_shown) {
@@ -405,23 +449,46 @@ void SceneRenderer::redraw(const Scene& scene, Views& views, const DrawOptions& 
     set_projection(views);
 }
 
+// While the picture is the saved one plus what the last overlay frames drew,
+// a frame puts back only the areas those frames covered and draws only in
+// the panes where the overlay shows: the rest of the picture is already right.
 void SceneRenderer::overlay_refresh(const Scene& scene, Views& views, const DrawOptions& opt, bool active_only,
                                     int phase) {
     if (!valid()) return;
     m_target.make_current();
-    restore_image(opt.view_drag ? &views.active_pane().drawing : nullptr);
+    const bool by_area = m_saved_matches && !opt.view_drag;
+    if (!by_area) restore_image(opt.view_drag ? &views.active_pane().drawing : nullptr);
     m_drawn = drawn_bounds(scene, false);
+    const SceneBox shown = overlay_bounds(opt, phase);
     auto [first, end] = pane_range(views, active_only);
     for (int i = first; i < end; ++i) {
-        clear_pane(views.panes[i].drawing, GL_DEPTH_BUFFER_BIT);
+        const Pane& pane = views.panes[i];
+        std::optional<Rect> now = by_area ? screen_area(pane, shown) : pane.drawing;
+        if (by_area) {
+            if (std::optional<Rect> dirty = unite(m_overlay_drawn[i], now)) copy_saved(*dirty);
+            m_overlay_drawn[i] = now;
+        }
+        if (!now) continue;
+        clear_pane(*now, GL_DEPTH_BUFFER_BIT);
         set_camera(views, i);
-        if (opt.selected) draw_objects(scene, views.panes[i], opt, false, true);
+        if (opt.selected) draw_objects(scene, pane, opt, false, true);
         if (phase == 1) draw_spline_overlay(opt);
         set_lit(true);
     }
+    m_saved_matches = by_area || !opt.view_drag;
     m_target.finish();
     present();
     set_projection(views);
+}
+
+void SceneRenderer::copy_saved(const Rect& area) {
+    m_target.finish();
+    platform::blit(m_saved, closed(area), m_target.color(), {area.left, area.top});
+}
+
+void SceneRenderer::forget_overlay(bool saved_matches) {
+    m_saved_matches = saved_matches;
+    m_overlay_drawn.fill(std::nullopt);
 }
 
 void SceneRenderer::save_image(const Rect* only) {
@@ -430,17 +497,19 @@ void SceneRenderer::save_image(const Rect* only) {
         platform::blit(m_target.color(), closed(*only), m_saved, {only->left, only->top});
     else
         m_saved.copy_from(m_target.color());
+    forget_overlay(only == nullptr);
 }
 
 void SceneRenderer::restore_image(const Rect* only) {
-    m_target.finish();
     if (only)
-        platform::blit(m_saved, closed(*only), m_target.color(), {only->left, only->top});
+        copy_saved(*only);
     else
         m_target.color().copy_from(m_saved);
+    forget_overlay(only == nullptr);
 }
 
 void SceneRenderer::clear_black() {
+    forget_overlay(false);
     m_target.finish();
     m_target.color().fill(platform::colors::black.to_pixel());
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../src/object_drawing.h"
+#include "gelvo/field.h"
 #include "gelvo/scene.h"
 #include "gelvo/ui/scene_renderer.h"
 #include "gelvo/ui/snapshot.h"
@@ -148,6 +149,33 @@ TEST(Drawing, NearSurfacesDoNotSpeckle) {
         EXPECT_EQ(f.count_in_front_pane([](platform::Color c) { return c.b > c.r; }), 0) << "mode " << mode;
         EXPECT_TRUE(is_red(f.centre()));
     }
+}
+
+// A drag's frames put back only what the frames before them drew: after
+// many moves the picture is the one a drag starting at the last place shows.
+TEST(Drawing, DragFramesLeaveNoTrailAndMatchAFreshStart) {
+    Fixture moved, fresh;
+    for (Fixture* f : {&moved, &fresh}) {
+        create_gelsphere(f->scene, {6, 6, 0}, 2);  // stays put
+        f->opt.selected = f->scene.objects[0].get();
+        f->views.panes[3].cam().display_mode = kWire;
+    }
+    GelsphereBody& s = *moved.scene.objects[0]->sphere;
+    moved.renderer.redraw(moved.scene, moved.views, moved.opt, false, true, false);
+    for (float x : {2.0f, 5.0f, 9.0f, 30.0f, -4.0f}) {  // 30: out of every pane's view
+        s.centre.x = x;
+        s.radius = 2 + x / 10;
+        update_gelsphere(s);
+        moved.renderer.overlay_refresh(moved.scene, moved.views, moved.opt, false, 0);
+    }
+    GelsphereBody& t = *fresh.scene.objects[0]->sphere;
+    t.centre = s.centre, t.radius = s.radius;
+    update_gelsphere(t);
+    fresh.renderer.redraw(fresh.scene, fresh.views, fresh.opt, false, true, false);
+    int differ = 0;
+    for (int y = 0; y < 402; ++y)
+        for (int x = 0; x < 402; ++x) differ += moved.renderer.image().pixel(x, y) != fresh.renderer.image().pixel(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(Drawing, RedrawingOnePaneKeepsTheOthersLabelsAndFrames) {

@@ -3,8 +3,10 @@
 // copy for fast overlay redraws during drags, and the copy to the window.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gelvo/scene.h"
@@ -78,7 +80,15 @@ private:
     void paint_pane_decor(const Views& views, int first, int end);
     void draw_label_and_tripod(const Pane& pane);
 
+    // Puts an area of the saved image back into the picture.
+    void copy_saved(const Rect& area);
+    // The picture changed by other means: the overlay's areas are forgotten;
+    // `saved_matches` tells whether it is the saved image again.
+    void forget_overlay(bool saved_matches);
+
     platform::GlRenderTarget m_target;
+    bool m_saved_matches = false;                         // picture = saved image + m_overlay_drawn
+    std::array<std::optional<Rect>, 4> m_overlay_drawn;  // per pane, what the last overlay frame drew
     SceneBox m_drawn;  // what the current redraw can draw: its depth planes fit around it
     platform::Bitmap m_saved;
     std::unique_ptr<MeshArrays> m_mesh;
