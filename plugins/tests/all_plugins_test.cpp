@@ -190,7 +190,7 @@ TEST(AllPlugins, ExportsVersionClassesTablesBlocksAndPanels) {
         auto cls = reinterpret_cast<ClassDesc* (*)(int)>(dlsym(h, "LibClassDesc"));
         auto version = reinterpret_cast<ULONG (*)()>(dlsym(h, "LibVersion"));
         ASSERT_TRUE(desc && count && cls && version);
-        EXPECT_EQ(dlsym(h, "library_entry"), nullptr) << "only the entry functions are exported";
+        EXPECT_EQ(dlsym(h, "_ZN5frame8instanceEv"), nullptr) << "the frame stays inside the library";
         EXPECT_STREQ(desc(), e->description);
         EXPECT_EQ(version(), VERSION_QVSUITE);
         ASSERT_EQ(count(), int(e->classes.size()));

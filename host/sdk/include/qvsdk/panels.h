@@ -117,7 +117,10 @@ class ISpinnerControl {
 public:
     explicit ISpinnerControl(HWND w) : m_w(w) {}
     void SetLimits(float lo, float hi, BOOL limitCurrent = TRUE);
-    void SetScale(float s) { m_w->scale = s; }
+    void SetScale(float s) {
+        m_w->scale = s;
+        m_w->auto_step = false;
+    }
     void SetValue(float v, BOOL notify);
     void SetValue(int v, BOOL notify) { SetValue(float(v), notify); }
     float GetFVal() const { return m_w->value; }
