@@ -45,15 +45,21 @@ std::deque<std::string>& text_store() {
 
 }  // namespace
 
-Params::Params(const ParamTable& table, const char* dialog_name)
+Params::Params(const ParamTable& table, const char* dialog_name, const PageLayout& page)
     : m_table(table), m_version{nullptr, table.count, table.version}, m_dialog{dialog_name, nullptr, 0} {
     for (int i = 0; i < table.count; ++i) {
         const ParamDef& r = table.rows[i];
         m_desc.push_back({r.type, nullptr, r.animatable, r.id});
-        if (r.ui == UI_NONE) continue;
-        m_ui.push_back(binding(r, i));
-        add_dialog_items(r, i > 0 ? &table.rows[i - 1] : nullptr);
+        if (r.ui != UI_NONE) m_ui.push_back(binding(r, i));
     }
+    const ParamDef* before = nullptr;
+    for (int k = 0; k < (page.rows ? page.row_count : table.count); ++k) {
+        const ParamDef& r = table.rows[page.rows ? page.rows[k] : k];
+        if (r.ui == UI_NONE) continue;
+        add_dialog_items(r, before);
+        before = &r;
+    }
+    m_items.insert(m_items.end(), page.extra, page.extra + page.extra_count);
     m_version.desc = m_desc.data();
     m_dialog.items = m_items.data();
     m_dialog.count = int(m_items.size());

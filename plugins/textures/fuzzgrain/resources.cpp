@@ -38,15 +38,9 @@ const char* const kSlotNames[NUM_SLOTS] = {"Color 1", "Color 2", "Density Map", 
 // Switch bits of "flags" per slot.
 constexpr int kSlotBits[NUM_SLOTS] = {0x10, 0x20, 0x01, 0x02, 0x04, 0x08};
 
-const DialogItem kTextureItems[] = {
-    {0, DLG_STATIC, "Size:"},      {IDC_SIZE_EDIT, DLG_EDIT, ""},     {IDC_SIZE_SPIN, DLG_SPINNER, ""},
-    {0, DLG_STATIC, "Phase:"},     {IDC_PHASE_EDIT, DLG_EDIT, ""},    {IDC_PHASE_SPIN, DLG_SPINNER, ""},
-    {0, DLG_STATIC, "Levels"},     {IDC_LEVELS_EDIT, DLG_EDIT, ""},   {IDC_LEVELS_SPIN, DLG_SPINNER, ""},
-    {0, DLG_STATIC, "High Clamp"}, {IDC_HICLAMP_EDIT, DLG_EDIT, ""},  {IDC_HICLAMP_SPIN, DLG_SPINNER, ""},
-    {0, DLG_STATIC, "Low Clamp"},  {IDC_LOWCLAMP_EDIT, DLG_EDIT, ""}, {IDC_LOWCLAMP_SPIN, DLG_SPINNER, ""},
-    {0, DLG_STATIC, "Density"},    {IDC_DENSITY_EDIT, DLG_EDIT, ""},  {IDC_DENSITY_SPIN, DLG_SPINNER, ""},
-    {0, DLG_STATIC, "High Color"}, {IDC_COLOR1, DLG_COLORSWATCH, ""},
-    {0, DLG_STATIC, "Low Color"},  {IDC_COLOR2, DLG_COLORSWATCH, ""},
+// The page shows the spinners, then the swatches, then its own controls.
+constexpr int kPageRows[] = {0, 3, 4, 5, 6, 7, 1, 2};
+const DialogItem kPageExtra[] = {
     {IDC_SWAP, DLG_BUTTON, "s"},
     {IDC_ON0, DLG_CHECKBOX, "High Color"}, {IDC_MAP0, DLG_BUTTON, "None"},
     {IDC_ON1, DLG_CHECKBOX, "Low Color"},  {IDC_MAP1, DLG_BUTTON, "None"},
@@ -56,7 +50,6 @@ const DialogItem kTextureItems[] = {
     {IDC_ON5, DLG_CHECKBOX, "Low Clamp"},  {IDC_MAP5, DLG_BUTTON, "None"},
     {IDC_NOISE, DLG_RADIO, "Noise"},       {IDC_TURBULANCE, DLG_RADIO, "Turbulance"},
 };
-const DialogTemplate kTexturePanel{"IDD_FUZZGRAIN", kTextureItems, int(std::size(kTextureItems))};
 
 constexpr int kSwitchChecks[NUM_SLOTS] = {IDC_ON0, IDC_ON1, IDC_ON2, IDC_ON3, IDC_ON4, IDC_ON5};
 constexpr int kMapButtons[NUM_SLOTS] = {IDC_MAP0, IDC_MAP1, IDC_MAP2, IDC_MAP3, IDC_MAP4, IDC_MAP5};
@@ -65,9 +58,10 @@ constexpr int kTypeRadios[] = {IDC_NOISE, IDC_TURBULANCE};
 }  // namespace
 
 const ParamTable kTable{kRows, int(std::size(kRows)), 100};
-const frame::Params kParams(kTable, "IDD_FUZZGRAIN");
+const frame::Params kParams(kTable, "IDD_FUZZGRAIN",
+                            {kPageRows, int(std::size(kPageRows)), kPageExtra, int(std::size(kPageExtra))});
 const frame::TextureLayout kLayout{&kParams, NUM_SLOTS, kSlotNames, kSlotBits, PB_FLAGS, kPerturbID};
-const frame::TexturePanelLayout kPanelLayout{&kTexturePanel, "fuzzgrain Parameters", kSwitchChecks, kMapButtons,
+const frame::TexturePanelLayout kPanelLayout{kParams.dialog(), "fuzzgrain Parameters", kSwitchChecks, kMapButtons,
                                              IDC_SWAP, PB_COLOR1, PB_COLOR2, kTypeRadios, 2};
 
 }  // namespace fuzzgrain

@@ -11,10 +11,19 @@
 
 namespace frame {
 
+// How a page departs from table order: the rows it shows, in its order, and
+// controls of its own after them (map buttons, switches, ...).
+struct PageLayout {
+    const int* rows = nullptr;  // null: every row with a control, in table order
+    int row_count = 0;
+    const DialogItem* extra = nullptr;
+    int extra_count = 0;
+};
+
 class Params {
 public:
     // Made at library load from a constant table; lives with the library.
-    Params(const ParamTable& table, const char* dialog_name);
+    Params(const ParamTable& table, const char* dialog_name, const PageLayout& page = {});
 
     const ParamTable& table() const { return m_table; }
     const ParamDef& row(int index) const { return m_table.rows[index]; }
@@ -25,7 +34,7 @@ public:
     const ParamUIDesc* ui() const { return m_ui.data(); }
     int ui_count() const { return int(m_ui.size()); }
     // The page: per row its label (a group first where the group changes),
-    // then its controls.
+    // then its controls; then the layout's own controls.
     const DialogTemplate* dialog() const { return &m_dialog; }
 
     // By id (the first row with it): "" and defaultDim outside the table.
