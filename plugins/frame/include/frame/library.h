@@ -22,7 +22,9 @@ class TableClassDesc : public ClassDescDefaults {
 public:
     explicit constexpr TableClassDesc(const ClassInfo& info) : m_info(info) {}
     int IsPublic() override { return m_info.is_public ? 1 : 0; }
-    Animatable* Create(BOOL loading) override { return guard([&] { return m_info.create(loading); }, (Animatable*)nullptr); }
+    Animatable* Create(BOOL loading) override {
+        return guard([&] { return m_info.create(loading); }, static_cast<Animatable*>(nullptr));
+    }
     const TCHAR* ClassName() override { return m_info.name; }
     SClass_ID SuperClassID() override { return m_info.super; }
     Class_ID ClassID() override { return m_info.id; }
