@@ -38,7 +38,9 @@ void Roller::SetReference(int i, ReferenceTarget* r) {
     } else if (i == REF_PATH) {
         m_path = dynamic_cast<INode*>(r);
     }
-    m_walk = Walk{};
+    // A new percent or path makes every cached value stale.
+    m_valid.SetEmpty();
+    forget_walk();
 }
 
 RefResult Roller::NotifyRefChanged(Interval, ReferenceTarget* target, PartID&, RefMessage msg) {
@@ -48,7 +50,7 @@ RefResult Roller::NotifyRefChanged(Interval, ReferenceTarget* target, PartID&, R
     }
     if (msg == REFMSG_CHANGE || msg == REFMSG_TARGET_DELETED) {
         m_valid.SetEmpty();
-        m_walk = Walk{};
+        forget_walk();
     }
     return REF_SUCCEED;
 }
@@ -60,7 +62,7 @@ void Roller::set_flag(UBYTE bit, bool on) {
 
 void Roller::changed() {
     m_valid.SetEmpty();
-    m_walk = Walk{};
+    forget_walk();
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
@@ -123,17 +125,35 @@ Matrix3 Roller::path_frame(TimeValue t) {
     return m;
 }
 
-bool Roller::walk_holds(TimeValue t) const {
-    return m_walk.at >= 0 && m_walk.at <= t && m_walk.shape == m_shape && m_walk.path == m_path &&
-           m_walk.closed == ((m_flags & FLAG_CLOSED) != 0);
+namespace {
+constexpr TimeValue kMarkEvery = 160 * 1024;
+}  // namespace
+
+bool Roller::walk_holds(const Walk& w, TimeValue t) const {
+    return w.at >= 0 && w.at <= t && w.shape == m_shape && w.path == m_path &&
+           w.closed == ((m_flags & FLAG_CLOSED) != 0);
+}
+
+void Roller::forget_walk() {
+    m_walk = Walk{};
+    m_marks.clear();
+}
+
+// From the latest mark at or before t, or from tick 0.
+void Roller::restart_walk(TimeValue t) {
+    while (!m_marks.empty() && !walk_holds(m_marks.back(), t)) m_marks.pop_back();
+    if (!m_marks.empty()) {
+        m_walk = m_marks.back();
+        return;
+    }
+    Interval iv = FOREVER;
+    m_walk = Walk{0, percent_at(0, iv), {}, 0.0, m_shape, m_path, (m_flags & FLAG_CLOSED) != 0};
+    m_walk.point = path_point(0, m_walk.pct);
 }
 
 Matrix3 Roller::rolling(TimeValue t) {
     Interval iv = FOREVER;
-    if (!walk_holds(t)) {
-        m_walk = Walk{0, percent_at(0, iv), {}, 0.0, m_shape, m_path, (m_flags & FLAG_CLOSED) != 0};
-        m_walk.point = path_point(0, m_walk.pct);
-    }
+    if (!walk_holds(m_walk, t)) restart_walk(t);
     for (TimeValue s = m_walk.at + 160; s <= t && s > m_walk.at; s += 160) {
         const float pct = percent_at(s, iv);
         const Point3 pt = path_point(s, pct);
@@ -142,6 +162,7 @@ Matrix3 Roller::rolling(TimeValue t) {
         m_walk.point = pt;
         m_walk.pct = pct;
         m_walk.at = s;
+        if (s % kMarkEvery == 0 && (m_marks.empty() || m_marks.back().at < s)) m_marks.push_back(m_walk);
         if (s > TIME_PosInfinity - 160) break;
     }
     const double dist = m_walk.dist;
@@ -271,7 +292,7 @@ IOResult Roller::Load(ILoad* iload) {
         if (res != IO_OK) return res;
     }
     m_valid.SetEmpty();
-    m_walk = Walk{};
+    forget_walk();
     return res == IO_END ? IO_OK : res;
 }
 

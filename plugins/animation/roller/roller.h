@@ -8,6 +8,8 @@
 #include "qvsdk/node.h"
 #include "qvsdk/shape.h"
 
+#include <vector>
+
 namespace roller {
 
 constexpr Class_ID kClassID(0x1F3459A9, 0x2D800D84);
@@ -63,9 +65,10 @@ public:
 
 private:
     // The running distance of the rolling walk at its last sample, so a later
-    // time carries on from there instead of walking from tick 0 again. It
-    // holds for one shape object, path node and closed flag, and is dropped
-    // on any change of the references or settings.
+    // time carries on from there instead of walking from tick 0 again, and
+    // marks every kMarkEvery samples for going back. It holds for one shape
+    // object, path node and closed flag, and is dropped on any change of the
+    // references or settings.
     struct Walk {
         TimeValue at = -1;  // last sample time; -1: nothing walked
         float pct = 0.0f;
@@ -77,7 +80,9 @@ private:
     };
     void evaluate(TimeValue t);
     ShapeObject* usable_shape(TimeValue t);
-    bool walk_holds(TimeValue t) const;
+    bool walk_holds(const Walk& w, TimeValue t) const;
+    void restart_walk(TimeValue t);
+    void forget_walk();
 
     Control* m_percent = nullptr;
     INode* m_path = nullptr;
@@ -90,6 +95,7 @@ private:
     Interval m_valid;
     ShapeObject* m_shape = nullptr;  // during one evaluation only
     Walk m_walk;
+    std::vector<Walk> m_marks;
 };
 
 // Panel hooks (panel.cpp).

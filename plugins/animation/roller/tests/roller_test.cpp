@@ -170,6 +170,9 @@ TEST_F(RollerTest, CarriedDistanceGivesTheNumbersOfAFullWalk) {
     };
     for (TimeValue t = 0; t <= 4000; t += 160) ASSERT_TRUE(same(tm(t), fresh(t))) << t;
     for (TimeValue t : {3200, 480, 4000, 4001, 100}) EXPECT_TRUE(same(tm(t), fresh(t))) << t;
+    // Back from far along: from the latest mark (every 1024 frames) on.
+    for (TimeValue t : {2000 * 160, 1500 * 160, 1024 * 160, 1023 * 160, 2047 * 160})
+        EXPECT_TRUE(same(tm(t), fresh(t))) << t;
     set_percent({{0, 0.0f}, {4000, 0.5f}});
     EXPECT_TRUE(same(tm(4000), fresh(4000)));
 }
