@@ -162,6 +162,7 @@ int cmd_panel(Host& host, const Options& o, std::ostream& out, std::string& err)
 }
 
 WindowRunner g_window = nullptr;
+HostSetup g_setup = nullptr;
 
 int cmd_window(Host& host, const Options& o, std::ostream& out, std::ostream& err) {
     if (!g_window) {
@@ -184,6 +185,7 @@ const char* const kUsage =
 }  // namespace
 
 void set_window_runner(WindowRunner runner) { g_window = runner; }
+void set_host_setup(HostSetup setup) { g_setup = setup; }
 
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& errout) {
     Options o;
@@ -196,6 +198,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
     std::string dir = o.plugins.empty() ? default_plugin_dir() : o.plugins;
     if (cmd == "list" && o.positional.size() > 1) dir = o.positional[1];
     Host host(dir);
+    const std::shared_ptr<void> extras = g_setup && cmd != "window" ? g_setup(host) : nullptr;
     for (const auto& m : host.plugins().messages) errout << "qvhost: " << m << "\n";
     int rc = 0;
     if (cmd == "list") out << list_json(host.plugins()) << "\n";

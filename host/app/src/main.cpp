@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef QVHOST_HAS_WINDOW
     qvhost::set_window_runner(qvhost::run_window_mode);
+    qvhost::set_host_setup(qvhost::attach_offscreen_viewport);
 #endif
     try {
         return qvhost::run_command_line(args, std::cout, std::cerr);

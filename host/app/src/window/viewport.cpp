@@ -1,7 +1,9 @@
 #include "window/viewport.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "qvsdk/interface.h"
 #include "qvsdk/shape.h"
 
 namespace qvhost {
@@ -141,6 +143,28 @@ Point3 Viewport::plane_point(int x, int y) const {
     const double s = -az / (bz - az);
     if (s < 0.0) return m_camera.target;
     return Point3(ax + s * (bx - ax), ay + s * (by - ay), 0.0);
+}
+
+BOOL ActiveViewport::getDIB(void* buffer, int* size) {
+    if (!size || m_width < 1 || m_height < 1) return FALSE;
+    const int bytes = int(sizeof(BITMAPINFOHEADER)) + 4 * m_width * m_height;
+    if (!buffer) {
+        *size = bytes;
+        return TRUE;
+    }
+    if (*size < bytes) return FALSE;
+    if (!m_viewport.render(m_scene, GetCOREInterface()->GetTime(), m_width, m_height)) return FALSE;
+    BITMAPINFOHEADER h;
+    h.biWidth = m_width;
+    h.biHeight = m_height;
+    h.biSizeImage = uint32_t(4 * m_width * m_height);
+    auto* out = static_cast<uint8_t*>(buffer);
+    std::memcpy(out, &h, sizeof h);
+    // Both keep BGRA rows bottom-up, 4 * width bytes apart.
+    const platform::Bitmap& pic = m_viewport.picture();
+    for (int r = 0; r < m_height; ++r)
+        std::memcpy(out + sizeof h + size_t(4 * m_width * r), pic.data() + size_t(pic.stride()) * size_t(r), size_t(4 * m_width));
+    return TRUE;
 }
 
 Point3 CameraView::SnapPoint(IPoint2 in, IPoint2& out, Matrix3*, DWORD) {

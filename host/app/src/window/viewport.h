@@ -5,6 +5,7 @@
 
 #include <platform/gl_render_target.h>
 
+#include "qvsdk/graphics_window.h"
 #include "qvsdk/object.h"
 #include "scene.h"
 
@@ -55,6 +56,24 @@ public:
 
 private:
     const Viewport& m_view;
+};
+
+// The active viewport the host offers plug-ins: creation through the camera
+// and the picture of the scene at the current time, drawn when asked for.
+class ActiveViewport : public CameraView, public GraphicsWindow {
+public:
+    ActiveViewport(Viewport& v, Scene& scene, int width, int height)
+        : CameraView(v), m_viewport(v), m_scene(scene), m_width(width), m_height(height) {}
+    GraphicsWindow* getGW() override { return this; }
+    int getWinSizeX() override { return m_width; }
+    int getWinSizeY() override { return m_height; }
+    BOOL getDIB(void* buffer, int* size) override;
+    void set_size(int width, int height) { m_width = width, m_height = height; }
+
+private:
+    Viewport& m_viewport;
+    Scene& m_scene;
+    int m_width, m_height;
 };
 
 }  // namespace qvhost

@@ -30,7 +30,7 @@ struct Creation {
 
 class HostWindow {
 public:
-    explicit HostWindow(Host& host) : m_host(host) {}
+    explicit HostWindow(Host& host) : m_host(host), m_active(m_view, host.scene(), kViewWidth, kHeight) {}
     bool open();
     void close();
 
@@ -47,6 +47,7 @@ private:
     platform::Window* m_view_window = nullptr;
     std::unique_ptr<CommandPanel> m_panel;
     Viewport m_view;
+    ActiveViewport m_active;  // what plug-ins see as the active viewport
     std::unique_ptr<Creation> m_creating;
     platform::Point m_drag;
     bool m_orbiting = false, m_panning = false;
@@ -76,6 +77,7 @@ bool HostWindow::open() {
         redraw();
     };
     m_panel->rebuild();
+    m_host.core().set_active_viewport(&m_active);
     m_frame->show(platform::ShowState::Normal);
     platform::set_focus(m_view_window);
     return true;
@@ -83,6 +85,7 @@ bool HostWindow::open() {
 
 void HostWindow::close() {
     if (m_creating) end_creation(CREATE_ABORT);
+    m_host.core().set_active_viewport(nullptr);
     if (m_frame && platform::is_window(m_frame)) platform::destroy_window(m_frame);
     m_frame = nullptr;
     m_view_window = nullptr;
@@ -130,8 +133,7 @@ void HostWindow::creation_event(int msg, int x, int y) {
         }
         m_host.core().SelectNode(c.node);
     }
-    CameraView view(m_view);
-    const int res = c.cb->proc(&view, msg, c.clicks, 0, IPoint2{x, y}, c.tm);
+    const int res = c.cb->proc(&m_active, msg, c.clicks, 0, IPoint2{x, y}, c.tm);
     if (msg == MOUSE_POINT) ++c.clicks;
     if (Control* pos = c.node->position()) {
         Point3 p = c.tm.GetTrans();
@@ -220,6 +222,17 @@ int run_script_text(Host& host, const std::string& path, std::ostream& out, std:
 }
 
 }  // namespace
+
+std::shared_ptr<void> attach_offscreen_viewport(Host& host) {
+    struct Offscreen {
+        explicit Offscreen(Host& h) : host(h), active(view, h.scene(), 640, 480) { h.core().set_active_viewport(&active); }
+        ~Offscreen() { host.core().set_active_viewport(nullptr); }
+        Host& host;
+        Viewport view;
+        ActiveViewport active;
+    };
+    return std::make_shared<Offscreen>(host);
+}
 
 int run_window_mode(Host& host, const std::string& script, const std::string& then_script, std::ostream& out,
                     std::ostream& err) {

@@ -116,6 +116,8 @@ public:
     virtual ~ViewExp() = default;
     // A host with a camera maps the point through it onto the plane.
     virtual Point3 SnapPoint(IPoint2 in, IPoint2& out, Matrix3* plane2d = nullptr, DWORD flags = 0);
+    // The viewport's graphics window (its picture), or null without one.
+    virtual class GraphicsWindow* getGW() { return nullptr; }
 
 private:
     float m_scale;

@@ -60,7 +60,7 @@ public:
     BOOL DoHitByNameDialog(const char* title, std::vector<INode*>& nodes) override;
     BOOL GetOpenFileName(const char* title, const char* filter, std::string& path) override;
     BOOL GetSaveFileName(const char* title, const char* filter, std::string& path) override;
-    ViewExp* GetActiveViewport() override { return &m_view; }
+    ViewExp* GetActiveViewport() override { return m_active ? m_active : &m_view; }
     void ReleaseViewport(ViewExp*) override {}
 
     // Host side.
@@ -74,6 +74,9 @@ public:
     size_t pending_answers() const { return m_answers.size(); }
     const std::vector<DialogRecord>& dialogs() const { return m_dialogs; }
     void clear_dialogs() { m_dialogs.clear(); }
+    // The viewport a host with pictures offers as the active one (null: a
+    // plain construction-plane view without a picture). Kept by the host.
+    void set_active_viewport(ViewExp* v) { m_active = v; }
 
 private:
     // The next answer if it is of this kind; an answer of another kind is
@@ -88,6 +91,7 @@ private:
     std::deque<DialogAnswer> m_answers;
     std::vector<DialogRecord> m_dialogs;
     ViewExp m_view;
+    ViewExp* m_active = nullptr;
 };
 
 // The installed interface (the default one until a host installs its own;
