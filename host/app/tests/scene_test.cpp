@@ -199,6 +199,35 @@ TEST_F(SceneTest, DialogsTakeQueuedAnswersAndCancelWithoutThem) {
     EXPECT_NE(lines[0].find(R"("pending": 1)"), std::string::npos) << lines[0];
 }
 
+// A person at the window: answers what the script did not queue.
+class Person : public DialogPresenter {
+public:
+    std::string seen;
+    int box(const std::string& text, const std::string&, DWORD) override {
+        seen = text;
+        return IDNO;
+    }
+    bool open_file(const std::string&, const std::string&, std::string& path) override {
+        path = "/chosen.nbm";
+        return true;
+    }
+    bool save_file(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
+TEST_F(SceneTest, APresenterAnswersWhatNoScriptQueued) {
+    Person person;
+    host.core().set_dialog_presenter(&person);
+    run(host, "answer box yes\n");
+    Interface* ip = GetCOREInterface();
+    EXPECT_EQ(ip->MessageBox("first", "Info", MB_YESNO), IDYES);
+    EXPECT_EQ(ip->MessageBox("second", "Info", MB_YESNO), IDNO);
+    EXPECT_EQ(person.seen, "second");
+    std::string path;
+    EXPECT_TRUE(ip->GetOpenFileName("Import", "*.nbm", path));
+    EXPECT_EQ(path, "/chosen.nbm");
+    host.core().set_dialog_presenter(nullptr);
+}
+
 TEST_F(SceneTest, ExplicitMouseEventsCreateAsTheTwoPointForm) {
     const auto lines = run(host, "create a twistloop\ncreate b twistloop\nmouse na a 30,20 25,10 10,5\nmouse nb b +30,20 ~25,10 +10,5\n");
     ASSERT_EQ(lines.size(), 4u);

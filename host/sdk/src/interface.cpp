@@ -120,10 +120,13 @@ const char* answer_word(int id) {
 }  // namespace
 
 int CoreInterface::MessageBox(const char* text, const char* caption, DWORD type) {
+    const std::string t = text ? text : "", c = caption ? caption : "";
     DialogAnswer a;
-    const bool got = take_answer("box", a);
-    const int id = box_answer(type, got && !a.words.empty() ? a.words[0] : "");
-    m_dialogs.push_back({"box", std::string(caption ? caption : "") + ": " + (text ? text : ""), answer_word(id)});
+    int id;
+    if (take_answer("box", a)) id = box_answer(type, a.words.empty() ? "" : a.words[0]);
+    else if (m_presenter) id = m_presenter->box(t, c, type);
+    else id = box_answer(type, "");
+    m_dialogs.push_back({"box", c + ": " + t, answer_word(id)});
     return id;
 }
 
@@ -141,20 +144,28 @@ BOOL CoreInterface::DoHitByNameDialog(const char* title, std::vector<INode*>& no
     return got ? TRUE : FALSE;
 }
 
-BOOL CoreInterface::file_dialog(const char* kind, const char* title, std::string& path) {
+BOOL CoreInterface::file_dialog(const char* kind, const char* title, const char* filter, std::string& path) {
+    const std::string t = title ? title : "", f = filter ? filter : "";
     DialogAnswer a;
-    const bool got = take_answer("file", a) && !a.words.empty() && a.words[0] != "none";
-    if (got) path = a.words[0];
-    m_dialogs.push_back({kind, title ? title : "", got ? path : "cancel"});
+    bool got;
+    if (take_answer("file", a)) {
+        got = !a.words.empty() && a.words[0] != "none";
+        if (got) path = a.words[0];
+    } else if (m_presenter) {
+        got = std::string(kind) == "open" ? m_presenter->open_file(t, f, path) : m_presenter->save_file(t, f, path);
+    } else {
+        got = false;
+    }
+    m_dialogs.push_back({kind, t, got ? path : "cancel"});
     return got ? TRUE : FALSE;
 }
 
-BOOL CoreInterface::GetOpenFileName(const char* title, const char*, std::string& path) {
-    return file_dialog("open", title, path);
+BOOL CoreInterface::GetOpenFileName(const char* title, const char* filter, std::string& path) {
+    return file_dialog("open", title, filter, path);
 }
 
-BOOL CoreInterface::GetSaveFileName(const char* title, const char*, std::string& path) {
-    return file_dialog("save", title, path);
+BOOL CoreInterface::GetSaveFileName(const char* title, const char* filter, std::string& path) {
+    return file_dialog("save", title, filter, path);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "script.h"
 #include "window/command_panel.h"
 #include "window/viewport.h"
+#include "window/window_dialogs.h"
 
 namespace qvhost {
 namespace {
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<CommandPanel> m_panel;
     Viewport m_view;
     ActiveViewport m_active;  // what plug-ins see as the active viewport
+    std::unique_ptr<WindowDialogs> m_dialogs;
     std::unique_ptr<Creation> m_creating;
     platform::Point m_drag;
     bool m_orbiting = false, m_panning = false;
@@ -78,6 +80,8 @@ bool HostWindow::open() {
     };
     m_panel->rebuild();
     m_host.core().set_active_viewport(&m_active);
+    m_dialogs = std::make_unique<WindowDialogs>(m_frame);
+    m_host.core().set_dialog_presenter(m_dialogs.get());
     m_frame->show(platform::ShowState::Normal);
     platform::set_focus(m_view_window);
     return true;
@@ -86,6 +90,7 @@ bool HostWindow::open() {
 void HostWindow::close() {
     if (m_creating) end_creation(CREATE_ABORT);
     m_host.core().set_active_viewport(nullptr);
+    m_host.core().set_dialog_presenter(nullptr);
     if (m_frame && platform::is_window(m_frame)) platform::destroy_window(m_frame);
     m_frame = nullptr;
     m_view_window = nullptr;

@@ -26,6 +26,18 @@ struct DialogRecord {
     std::string reply;  // what was answered
 };
 
+// Shows dialogs to a person (a host with windows installs one); consulted
+// when no scripted answer is queued.
+class DialogPresenter {
+public:
+    virtual ~DialogPresenter() = default;
+    // IDOK, IDCANCEL, IDYES, IDNO or IDRETRY.
+    virtual int box(const std::string& text, const std::string& caption, DWORD type) = 0;
+    // False when cancelled.
+    virtual bool open_file(const std::string& title, const std::string& filter, std::string& path) = 0;
+    virtual bool save_file(const std::string& title, const std::string& filter, std::string& path) = 0;
+};
+
 class CoreInterface : public Interface {
 public:
     CoreInterface() = default;
@@ -77,12 +89,14 @@ public:
     // The viewport a host with pictures offers as the active one (null: a
     // plain construction-plane view without a picture). Kept by the host.
     void set_active_viewport(ViewExp* v) { m_active = v; }
+    // Null: dialogs without a queued answer cancel. Kept by the host.
+    void set_dialog_presenter(DialogPresenter* p) { m_presenter = p; }
 
 private:
     // The next answer if it is of this kind; an answer of another kind is
     // dropped and recorded as unfit.
     bool take_answer(const std::string& kind, DialogAnswer& out);
-    BOOL file_dialog(const char* kind, const char* title, std::string& path);
+    BOOL file_dialog(const char* kind, const char* title, const char* filter, std::string& path);
 
     TimeValue m_time = 0;
     int m_redraws = 0;
@@ -92,6 +106,7 @@ private:
     std::vector<DialogRecord> m_dialogs;
     ViewExp m_view;
     ViewExp* m_active = nullptr;
+    DialogPresenter* m_presenter = nullptr;
 };
 
 // The installed interface (the default one until a host installs its own;
