@@ -11,18 +11,22 @@ for tool in Xvfb xdotool import convert; do
 done
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/gallery.log
+. "$(dirname "$0")/../../util/xvfb/steps.sh"
+steps_begin 60
+steps_shot_dir=$out
 
 xvfb_pid=""
 gallery_pid=""
 cleanup() {
-  [ -n "$gallery_pid" ] && kill "$gallery_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$gallery_pid" ] || kill "$gallery_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
 # A free display number, chosen by the server itself.
-xvfb_pid=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
-           -screen 0 1024x768x24 -nolisten tcp) || { echo "x11_smoke: Xvfb did not start"; exit 1; }
+step "start Xvfb"
+xvfb_pid=$(x 30 "$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
+           -screen 0 1024x768x24 -nolisten tcp)
 export DISPLAY=":$(head -n1 "$out/display")"
 unset GELVO_PLATFORM
 
@@ -31,16 +35,17 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 gallery_pid=$!
 
 wait_for() { # pattern in the gallery's output
-  for _ in $(seq 300); do grep -q "$1" "$out/gallery.log" && return 0; sleep 0.1; done
-  echo "x11_smoke: no '$1' from the gallery"; cat "$out/gallery.log"; exit 1
+  for _ in $(seq 150); do grep -q "$1" "$out/gallery.log" && return 0; sleep 0.1; done
+  cat "$out/gallery.log"; step_fail "no '$1' from the gallery within 15 s"
 }
-shot() { import -window root "$out/$1.png"; }
+shot() { x 20 import -window root "$out/$1.png"; }
 not_blank() { # a plain screen has one or two colours
   local colours
-  colours=$(convert "$out/$1.png" -format '%k' info:)
-  [ "$colours" -gt 50 ] || { echo "x11_smoke: $1.png looks blank ($colours colours)"; exit 1; }
+  colours=$(x 20 convert "$out/$1.png" -format '%k' info:)
+  [ "$colours" -gt 50 ] || step_fail "$1.png looks blank ($colours colours)"
 }
 
+step "gallery opens"
 wait_for '^button-mensaje'
 read -r _ menu_x menu_y < <(grep '^menu-archivo' "$out/gallery.log")
 read -r _ button_x button_y < <(grep '^button-mensaje' "$out/gallery.log")
@@ -51,35 +56,39 @@ shot gallery
 not_blank gallery
 
 # Menu: open "Archivo" with the mouse, move to "Vistas", choose its first item.
-xdotool mousemove "$menu_x" "$menu_y" click 1
+step "menu"
+x 10 xdotool mousemove "$menu_x" "$menu_y" click 1
 sleep 0.5
 shot menu
-xdotool key Right
+x 10 xdotool key Right
 sleep 0.3
-xdotool key Down Return
+x 10 xdotool key Down Return
 wait_for '^command 807'
 
 # Button: opens a message box; Return answers it with its default button.
-xdotool mousemove "$button_x" "$button_y" click 1
+step "message box"
+x 10 xdotool mousemove "$button_x" "$button_y" click 1
 wait_for '^command 25'
 sleep 0.5
 shot message_box
 not_blank message_box
-xdotool key Return
+x 10 xdotool key Return
 wait_for '^box 1'
 sleep 0.3
 shot after
 not_blank after
 # A modal progress dialog whose work runs when its loop goes idle.
-xdotool mousemove "$progress_x" "$progress_y" click 1
+step "progress dialog"
+x 10 xdotool mousemove "$progress_x" "$progress_y" click 1
 sleep 0.4
 shot progress
 wait_for '^progress 4'
 
 # Resting on a toolbar button shows its tooltip.
-xdotool mousemove "$tool_x" "$tool_y"
+step "tooltip"
+x 10 xdotool mousemove "$tool_x" "$tool_y"
 sleep 0.2
-xdotool mousemove "$((tool_x + 1))" "$tool_y"
+x 10 xdotool mousemove "$((tool_x + 1))" "$tool_y"
 sleep 1
 shot tooltip
 echo "x11_smoke: ok, screenshots in $out"

@@ -22,7 +22,7 @@ step_fail() {
     echo "FAIL in step '$steps_name': $*" >&2
     echo "processes:" >&2
     ps -eo pid,ppid,stat,wchan:24,etime,args 2>/dev/null |
-        grep -E 'gelvo|meshpeek|gallery|Xvfb|xdotool|import|platform_' | grep -v grep >&2 || true
+        grep -E 'gelvo|meshpeek|gallery|Xvfb|xdotool|import|platform_' | grep -vE 'grep|cc1plus|c\+\+|ninja|cmake' >&2 || true
     if [ -n "$steps_shot_dir" ] && [ -n "${DISPLAY:-}" ]; then
         timeout -k 1 10 import -window root "$steps_shot_dir/failed.png" 2>/dev/null &&
             echo "screen at the failure: $steps_shot_dir/failed.png" >&2

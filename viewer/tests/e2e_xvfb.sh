@@ -11,26 +11,31 @@ rm -rf "$out/root" "$out"/*.png
 export GELVO_DESKTOP_ROOT="$out/root"
 unset GELVO_PLATFORM GELVO_NO_WAIT
 
-xvfb=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
-       -screen 0 1024x768x24 -nolisten tcp) || { echo "Xvfb did not start"; exit 1; }
+. "$(dirname "$0")/../../util/xvfb/steps.sh"
+steps_begin 60
+steps_shot_dir=$out
+step "start Xvfb"
+xvfb=$(x 30 "$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb.log" \
+       -screen 0 1024x768x24 -nolisten tcp)
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$out/display")"
 
-fail() { echo "FAIL: $*"; exit 1; }
-white_pixels() { convert "$1" -fill black +opaque white -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:; }
-changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+fail() { step_fail "$*"; }
+white_pixels() { xq 20 convert "$1" -fill black +opaque white -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:; }
+changed_pixels() { xq 20 compare -metric AE "$1" "$2" null: 2>&1 || true; }
+shot() { x 20 import -window root "$out/$1.png"; }
 
+step "open the window"
 "$meshpeek" "$model" >"$out/stdout" 2>"$out/stderr" &
 pid=$!
 win=
 for _ in $(seq 100); do
-  win=$(xdotool search --name ' Faces, ' 2>/dev/null | head -n1 || true)
+  win=$(xq 10 xdotool search --name ' Faces, ' 2>/dev/null | head -n1 || true)
   [ -n "$win" ] && break
   if ! kill -0 "$pid" 2>/dev/null; then
     grep -q 'headless' "$out/stderr" && { echo "SKIP: no X back-end"; exit 77; }
@@ -39,12 +44,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$win" ] || fail "no window"
-title=$(xdotool getwindowname "$win")
+title=$(x 10 xdotool getwindowname "$win")
 [ "$title" = "$(basename "$model") 12 Faces, 8 Points" ] || fail "title '$title'"
 echo "title: $title"
 
+step "wire frame on screen"
 sleep 0.5
-import -window root "$out/open.png"
+shot open
 lit=$(white_pixels "$out/open.png")
 echo "white pixels on open: $lit"
 [ "$lit" -gt 200 ] || fail "no wire frame on screen"
@@ -52,31 +58,32 @@ echo "white pixels on open: $lit"
 # A left drag from the window's middle; the pointer is held still before the
 # release, which normally stops the model where the drag left it (a starved
 # program may see the release as one made while moving, so that is only shown).
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+step "left drag"
+eval "$(x 10 xdotool getwindowgeometry --shell "$win")"
+x 10 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.2
-import -window root "$out/before_drag.png"
-xdotool mousedown 1
-for _ in $(seq 8); do xdotool mousemove_relative -- 6 2; sleep 0.05; done
+shot before_drag
+x 10 xdotool mousedown 1
+for _ in $(seq 8); do x 10 xdotool mousemove_relative -- 6 2; sleep 0.05; done
 sleep 0.4
-xdotool mouseup 1
+x 10 xdotool mouseup 1
 sleep 0.3
-import -window root "$out/after_drag.png"
+shot after_drag
 sleep 0.3
-import -window root "$out/still.png"
+shot still
 turned=$(changed_pixels "$out/before_drag.png" "$out/after_drag.png")
 moving=$(changed_pixels "$out/after_drag.png" "$out/still.png")
 echo "pixels changed by the drag: $turned, afterwards: $moving"
 [ "$turned" -gt 200 ] || fail "the drag did not turn the model"
 
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-xdotool key Escape
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not close the window"
-wait "$pid" && code=0 || code=$?
+step "Escape closes"
+timeout -k 1 5 xdotool windowfocus --sync "$win" 2>/dev/null || true # focus may not be reported
+x 10 xdotool key Escape
+wait_exit "$pid" 10 && code=0 || code=$?
 pid=
 [ "$code" -eq 0 ] || fail "exit code $code"
 
+step "ini file"
 ini="$GELVO_DESKTOP_ROOT/Windows/meshpeek.ini"
 [ -f "$ini" ] || fail "no $ini"
 cat "$ini"
