@@ -1,6 +1,8 @@
 // Dialogs from templates: modal loop with idle messages, modeless dialogs, keyboard.
 #include "platform/dialog.h"
 
+#include <algorithm>
+
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/headless.h"
@@ -46,6 +48,9 @@ struct DialogFactory {
         dlg->send(Message{.kind = MessageKind::InitDialog});
         if (!is_window(dlg))
             return nullptr;
+        // A text the dialog put into its first edit box is selected, so typing replaces it.
+        if (auto* e = dynamic_cast<Edit*>(focus()); e && e->top_level() == dlg && !(e->style() & CtlMultiLine))
+            e->select_all();
         dlg->show(ShowState::Normal);
         return dlg;
     }
@@ -178,26 +183,58 @@ bool dialog_key(Message& m) {
     return false;
 }
 
+namespace {
+
+// What a modal dialog disables while it runs: its owner chain, and the modal
+// dialogs it interrupts with theirs (their loops wait for this one).
+class ModalBlock {
+public:
+    explicit ModalBlock(Window* owner_top) {
+        add_chain(owner_top);
+        for (Window* d : ws().modal)
+            add_chain(d);
+        for (auto& [w, enabled] : m_windows)
+            w->set_enabled(false);
+    }
+    ~ModalBlock() {
+        for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+            if (is_window(it->first))
+                it->first->set_enabled(it->second);
+    }
+
+private:
+    void add_chain(Window* w) {
+        for (; w && is_window(w); w = WindowSystem::owner_top(w))
+            if (std::find_if(m_windows.begin(), m_windows.end(), [w](auto& p) { return p.first == w; }) ==
+                m_windows.end())
+                m_windows.emplace_back(w, w->is_enabled());
+    }
+    std::vector<std::pair<Window*, bool>> m_windows;
+};
+
+} // namespace
+
 int dialog_box(Window* owner, const DialogTemplate& templ, DialogHandler handler) {
     if (backend() == BackendKind::Headless && headless::Script::get().take_dialog_failure())
         return -1;
     Window* owner_top = owner && is_window(owner) ? owner->top_level() : nullptr;
-    bool owner_enabled = owner_top && owner_top->is_enabled();
     Window* old_focus = focus();
-    if (owner_top)
-        owner_top->set_enabled(false);
-    Dialog* dlg = DialogFactory::make(owner, templ, std::move(handler), true);
-    if (!dlg) {
-        if (owner_top && is_window(owner_top))
-            owner_top->set_enabled(owner_enabled);
-        return -1;
+    Dialog* dlg = nullptr;
+    int result = -1;
+    {
+        ModalBlock block(owner_top);
+        dlg = DialogFactory::make(owner, templ, std::move(handler), true);
+        if (!dlg)
+            return -1;
+        ws().modal.push_back(dlg);
+        result = run_modal(dlg, owner);
+        std::erase(ws().modal, dlg);
+        destroy_window(dlg);
     }
-    int result = run_modal(dlg, owner);
-    destroy_window(dlg);
-    if (owner_top && is_window(owner_top)) {
-        owner_top->set_enabled(owner_enabled);
-        set_focus(is_window(old_focus) ? old_focus : owner_top);
-    }
+    if (is_window(old_focus) && old_focus->top_level()->is_enabled())
+        set_focus(old_focus);
+    else if (owner_top && is_window(owner_top))
+        set_focus(owner_top);
     return result;
 }
 

@@ -100,8 +100,10 @@ void WindowSystem::route_mouse(Point screen, MouseAction action, unsigned modifi
         return;
     }
     if (!capture && blocked(target)) {
-        if (action == MouseAction::LeftDown || action == MouseAction::RightDown)
-            m_backend->beep();
+        if (action == MouseAction::LeftDown || action == MouseAction::RightDown) {
+            platform::beep();
+            bring_modal_forward();
+        }
         return;
     }
     if ((action == MouseAction::LeftDown || action == MouseAction::RightDown) && !capture)
@@ -205,6 +207,14 @@ bool WindowSystem::caption_mouse(Window* w, Point screen, MouseAction action) {
     Point p{screen.x - top->rect().left, screen.y - top->rect().top};
     if (cap == 0 || p.y >= top->frame_width() + cap || p.y < 0)
         return false;
+    // A window behind a modal dialog does not move or close.
+    if (blocked(top)) {
+        if (action == MouseAction::LeftDown) {
+            platform::beep();
+            bring_modal_forward();
+        }
+        return true;
+    }
     if (action == MouseAction::LeftDown) {
         activate(top);
         if (close_box_rect(*top).contains(p)) {

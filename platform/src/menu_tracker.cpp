@@ -51,7 +51,7 @@ public:
             at.y = std::max(0, at.y - s.height);
         WindowDesc d;
         d.rect = Rect::from_xywh(at.x, at.y, s.width, s.height);
-        d.style = StylePopup;
+        d.style = StylePopup | StyleTopmost;
         d.parent = m_owner;
         d.erase_background = false;
         auto* w = ws().adopt(d, new MenuPopup(d, menu));

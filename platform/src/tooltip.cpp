@@ -28,7 +28,7 @@ void show_tooltip(const std::string& text, Point screen) {
     WindowDesc d;
     d.title = text;
     d.rect = Rect::from_xywh(screen.x, screen.y, Font::ui().text_width(text) + 8, Font::ui().line_height() + 4);
-    d.style = StylePopup;
+    d.style = StylePopup | StyleTopmost;
     d.erase_background = false;
     g_tip = ws().adopt(d, new TipWindow(d));
     if (g_tip)

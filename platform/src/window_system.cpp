@@ -44,6 +44,7 @@ void WindowSystem::reset() {
     m_moving = nullptr;
     m_last_down_window = nullptr;
     m_hover = nullptr;
+    modal.clear();
 }
 
 Window* WindowSystem::create(const WindowDesc& desc, std::unique_ptr<Window> window) {
@@ -114,12 +115,30 @@ void WindowSystem::free_graveyard() {
         m_graveyard.clear();
 }
 
+Window* WindowSystem::owner_top(const Window* w) {
+    return w && w->m_owner ? w->m_owner->top_level() : nullptr;
+}
+
+// A top-level rises with every window it owns, so owned windows (dialogs,
+// boxes) stay above their owner; topmost windows stay above all.
 void WindowSystem::raise(Window* top) {
-    auto it = std::find(m_tops.begin(), m_tops.end(), top);
-    if (it == m_tops.end())
+    if (std::find(m_tops.begin(), m_tops.end(), top) == m_tops.end())
         return;
-    m_tops.erase(it);
-    m_tops.push_back(top);
+    auto owned = [top](const Window* t) {
+        for (; t; t = owner_top(t))
+            if (t == top)
+                return true;
+        return false;
+    };
+    std::stable_partition(m_tops.begin(), m_tops.end(), [&](Window* t) { return !owned(t); });
+    std::stable_partition(m_tops.begin(), m_tops.end(), [](Window* t) { return !(t->style() & StyleTopmost); });
+}
+
+void WindowSystem::bring_modal_forward() {
+    while (!modal.empty() && !alive(modal.back()))
+        modal.pop_back();
+    if (!modal.empty())
+        activate(modal.back());
 }
 
 void WindowSystem::resize_surface(Window& w) {

@@ -54,6 +54,11 @@ public:
     bool alive(const Window* window) const { return m_live.count(window) != 0; }
     const std::vector<Window*>& tops() const { return m_tops; }
     void raise(Window* top);
+    static Window* owner_top(const Window* w); // the owner's top-level, or null
+    // Raises and focuses the innermost running modal dialog, if any.
+    void bring_modal_forward();
+    // Running modal dialogs, the innermost last.
+    std::vector<Window*> modal;
     void resize_surface(Window& w);
     static void set_rect(Window& w, Rect r) { w.m_rect = r; }
     static void set_show(Window& w, ShowState s) { w.m_show = s; }

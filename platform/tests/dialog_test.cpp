@@ -84,6 +84,69 @@ TEST_F(DialogTest, OwnerIsDisabledWhileModalAndClicksOnItAreDropped) {
     EXPECT_TRUE(rec.of(MessageKind::LeftDown).empty());
 }
 
+// A setup program's pattern: a full-screen backdrop owns a dialog, and a box
+// that the dialog's checks show is owned by the backdrop too. While the box
+// runs, the dialog behind it takes no input, clicks on it or on the backdrop
+// bring the box back, and the backdrop never rises above its dialogs.
+TEST_F(DialogTest, ABoxOverAnotherModalDialogBlocksItAndStaysAbove) {
+    WindowDesc bd;
+    bd.rect = Rect::from_xywh(0, 0, 800, 600);
+    bd.style = StylePopup;
+    Window* backdrop = create_window(bd);
+    backdrop->show(ShowState::Normal);
+    auto at = [](const char* caption, Point where) {
+        DialogTemplate t;
+        t.caption = caption;
+        t.size = {200, 80};
+        t.centered = false;
+        t.position = where;
+        t.controls = {{ControlKind::DefaultButton, IdOk, "Continuar", Rect::from_xywh(10, 40, 80, 24)}};
+        return t;
+    };
+    auto ends_on_command = [](std::vector<int>* seen) {
+        return [seen](Dialog& d, Message& m) -> std::intptr_t {
+            if (m.kind == MessageKind::Command) {
+                seen->push_back(m.id);
+                end_dialog(&d, m.id);
+            }
+            return 0;
+        };
+    };
+    std::vector<int> folder_commands, box_commands;
+    Window* folder = nullptr;
+    Window* box = nullptr;
+    int box_result = 0;
+    script().when_idle([&] { // in the folder dialog: its check shows the box
+        folder = top_level_windows().back();
+        box_result = dialog_box(backdrop, at("Aviso", {400, 300}), ends_on_command(&box_commands));
+    });
+    script().when_idle([&] { // in the box
+        box = top_level_windows().back();
+        EXPECT_FALSE(folder->is_enabled());
+        EXPECT_FALSE(backdrop->is_enabled());
+        script().click(static_cast<Dialog*>(folder)->item(IdOk), {5, 5});
+        script().click(backdrop, {700, 500});
+        script().click(folder, {50, 10});
+    });
+    script().when_idle([&] {
+        EXPECT_EQ(top_level_windows().back(), box);
+        EXPECT_EQ(top_level_windows().front(), backdrop);
+        EXPECT_EQ(focus()->top_level(), box);
+        script().press_key(vk::Return);
+    });
+    script().when_idle([&] { // the folder dialog again
+        EXPECT_TRUE(folder->is_enabled());
+        EXPECT_EQ(top_level_windows().back(), folder);
+        script().press_key(vk::Return);
+    });
+    EXPECT_EQ(dialog_box(backdrop, at("Carpeta", {50, 50}), ends_on_command(&folder_commands)), IdOk);
+    EXPECT_EQ(box_result, IdOk);
+    EXPECT_EQ(box_commands, std::vector<int>{IdOk});
+    EXPECT_EQ(folder_commands, std::vector<int>{IdOk}); // only its own Return
+    EXPECT_TRUE(backdrop->is_enabled());
+    EXPECT_EQ(script().log_of(headless::EventKind::Beep).size(), 3u);
+}
+
 TEST_F(DialogTest, FailedCreationReturnsMinusOneSoTheWorkRunsDirectly) {
     Window* owner = make_top();
     script().fail_next_dialog();

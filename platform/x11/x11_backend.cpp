@@ -2,6 +2,7 @@
 // XPutImage, X events turned into raw input for the queue.
 #include <sys/select.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -86,7 +87,8 @@ public:
         } else if (w.show_state() == ShowState::Minimized && !ws().decorate) {
             XIconifyWindow(m_display, x, m_screen);
         } else {
-            XMapRaised(m_display, x);
+            XMapWindow(m_display, x);
+            restack_from(w);
             if (!(w.style() & StylePopup) && ws().decorate)
                 set_input_focus(x);
         }
@@ -94,11 +96,7 @@ public:
     }
 
     void top_level_raised(Window& w) override {
-        XRaiseWindow(m_display, xid(w));
-        // Popups (menus, tooltips) stay above.
-        for (Window* t : ws().tops())
-            if (t->style() & StylePopup)
-                XRaiseWindow(m_display, xid(*t));
+        restack_from(w);
         if (ws().decorate)
             set_input_focus(xid(w));
     }
@@ -202,6 +200,16 @@ public:
     }
 
 private:
+    // The server's stacking follows ours from `w` upwards: the windows it
+    // owns and the topmost ones come back above it, nothing else rises.
+    void restack_from(Window& w) {
+        const auto& tops = ws().tops();
+        auto it = std::find(tops.begin(), tops.end(), &w);
+        for (; it != tops.end(); ++it)
+            if (WindowSystem::native(**it) && (*it)->show_state() != ShowState::Hide)
+                XRaiseWindow(m_display, xid(**it));
+    }
+
     // The pointer grab serves both mouse capture and cursor clipping: the
     // clip is an input-only child of the top-level that the grab confines
     // the pointer to (it selects no events, so they reach the top-level).
@@ -449,6 +457,11 @@ private:
         case FocusIn:
             if (e.xfocus.serial < m_focus_serial)
                 break;
+            // The desktop focused a window behind a modal dialog: the dialog comes back.
+            if (!w->is_enabled() && !(w->style() & StylePopup)) {
+                s.bring_modal_forward();
+                break;
+            }
             if (!(w->style() & StylePopup) && (!s.focus || s.focus->top_level() != w) && w->is_enabled())
                 s.activate(w);
             break;

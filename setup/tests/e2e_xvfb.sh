@@ -7,7 +7,7 @@ set -eu
 pack=$1 program=$2 uninstaller=$3 licence=$4 scene=$5 out=$6
 here=$(dirname "$0")
 . "$here/../../util/xvfb/steps.sh"
-steps_begin 240
+steps_begin 180
 rm -rf "$out" && mkdir -p "$out/download" "$out/shots"
 steps_shot_dir="$out/shots"
 desk="$out/desk"
@@ -64,7 +64,45 @@ installer=$!
 step "backdrop";          backdrop=$(window "Instalaci.*n de Gelvo 3D")
 step "welcome question";  click_in "Instalaci.*n de Gelvo 3D" yes 60 "$backdrop"
 step "licence";           click_in " Licencia de usuario" 426 353         # Continuar
-step "folder";            click_in " Carpeta de destino" 446 183          # Continuar on the proposed folder
+# A relative name opens the "Aviso" box over the folder dialog. Clicks on the
+# dialog behind it leave the box on top, and Return answers it.
+step "relative folder name"
+folder=$(window " Carpeta de destino")
+sleep 0.5
+eval "$(x 10 xdotool getwindowgeometry --shell "$folder")"
+fx=$X fy=$Y
+x 10 xdotool type --delay 20 relativo   # replaces the selected proposal
+x 10 xdotool mousemove $((fx + 446)) $((fy + 183)) click 1   # Continuar
+step "Aviso box"
+box=$(window "Aviso" 30)
+sleep 0.5
+eval "$(x 10 xdotool getwindowgeometry --shell "$box")"
+crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
+[ $((fy + 30)) -lt "$Y" ] || step_fail "no part of the folder dialog above the box to click"
+shot aviso
+step "click the dialog behind the box"
+x 10 xdotool mousemove $((fx + 200)) $((fy + 10)) click 1   # its title bar
+sleep 0.3
+x 10 xdotool mousemove $((fx + 20)) $((fy + 30)) click 1    # its client area
+sleep 0.7
+shot aviso_after_clicks
+x 20 convert "$out/shots/$((n - 1))-aviso.png" -crop "$crop" +repage "$out/box_before.png"
+x 20 convert "$out/shots/$n-aviso_after_clicks.png" -crop "$crop" +repage "$out/box_after.png"
+changed=$(xq 20 compare -metric AE "$out/box_before.png" "$out/box_after.png" null: 2>&1) || true
+[ "${changed%% *}" = 0 ] || step_fail "the box is no longer on top ($changed pixels of it changed)"
+step "Return answers the box"
+x 10 xdotool key Return
+for _ in $(seq 50); do
+    [ -z "$(xq 10 xdotool search --name '^Aviso$' 2>/dev/null)" ] && break
+    sleep 0.2
+done
+[ -z "$(xq 10 xdotool search --name '^Aviso$' 2>/dev/null)" ] || step_fail "the box did not answer Return"
+step "folder"
+sleep 0.5
+x 10 xdotool mousemove $((fx + 3 + 24 + 100)) $((fy + 22 + 88 + 12)) click 1   # into the name, at its end
+x 10 xdotool key --delay 20 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+x 10 xdotool type --delay 20 "$desk/Program Files/Gelvo 3D"
+click_in " Carpeta de destino" 446 183          # Continuar
 # Up to two minutes for the copy: it runs in 50-byte blocks and CI machines are slow.
 step "congratulations";   click_in " Instalaci.*n completada" 233 183 120  # Ok
 step "installer ends";    wait_exit "$installer" 30 || step_fail "the installer ended with status $?"

@@ -35,6 +35,7 @@ enum WindowStyle : unsigned {
     StyleDisabled = 1u << 11,
     StyleHidden = 1u << 12,      // created invisible
     StyleDialogFrame = 1u << 13, // dialog: caption, no sizing
+    StyleTopmost = 1u << 14,     // stays above every other top-level (menus, tooltips, lists)
 };
 
 enum class ShowState { Hide, Normal, Minimized, Maximized };
@@ -173,7 +174,9 @@ void set_capture(Window* window);
 void release_capture();
 Window* capture();
 
-// Top-level windows in creation order (tests use it to find dialogs).
+// Top-level windows from the bottom to the top of the stacking order (tests
+// use it to find dialogs). A top-level stays above its owner, topmost ones
+// above all.
 std::vector<Window*> top_level_windows();
 
 // Copies a rectangle of a bitmap (same format as the surface: BGRA) into a

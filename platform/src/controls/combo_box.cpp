@@ -176,7 +176,7 @@ void ComboBox::drop_down() {
     Rect r = screen_rect();
     WindowDesc d;
     d.rect = Rect::from_xywh(r.left, r.bottom, r.width(), std::min(count(), kMaxRows) * kRowHeight + 2);
-    d.style = StylePopup;
+    d.style = StylePopup | StyleTopmost;
     d.parent = top_level();
     d.erase_background = false;
     auto* list = ws().adopt(d, new ComboList(d, this));
