@@ -13,20 +13,23 @@ namespace platform {
 
 namespace {
 
+BoxLanguage g_language = BoxLanguage::Spanish;
+
 struct BoxButton {
     int id;
     const char* text;
 };
 
 std::vector<BoxButton> buttons_of(Buttons b) {
+    auto button = [](int id) { return BoxButton{id, box_button_text(id)}; };
     switch (b) {
-    case Buttons::Ok: return {{IdOk, "Aceptar"}};
-    case Buttons::OkCancel: return {{IdOk, "Aceptar"}, {IdCancel, "Cancelar"}};
-    case Buttons::YesNo: return {{IdYes, "&Sí"}, {IdNo, "&No"}};
-    case Buttons::YesNoCancel: return {{IdYes, "&Sí"}, {IdNo, "&No"}, {IdCancel, "Cancelar"}};
-    case Buttons::RetryCancel: return {{IdRetry, "&Reintentar"}, {IdCancel, "Cancelar"}};
+    case Buttons::Ok: return {button(IdOk)};
+    case Buttons::OkCancel: return {button(IdOk), button(IdCancel)};
+    case Buttons::YesNo: return {button(IdYes), button(IdNo)};
+    case Buttons::YesNoCancel: return {button(IdYes), button(IdNo), button(IdCancel)};
+    case Buttons::RetryCancel: return {button(IdRetry), button(IdCancel)};
     }
-    return {{IdOk, "Aceptar"}};
+    return {button(IdOk)};
 }
 
 // What closing the box (Escape, close box) answers.
@@ -109,6 +112,19 @@ int real_box(Window* owner, const std::string& text, const std::string& caption,
 }
 
 } // namespace
+
+void set_box_language(BoxLanguage language) { g_language = language; }
+
+const char* box_button_text(int answer) {
+    const bool english = g_language == BoxLanguage::English;
+    switch (answer) {
+    case IdCancel: return english ? "Cancel" : "Cancelar";
+    case IdYes: return english ? "&Yes" : "&Sí";
+    case IdNo: return "&No";
+    case IdRetry: return english ? "&Retry" : "&Reintentar";
+    default: return english ? "OK" : "Aceptar";
+    }
+}
 
 int message_box(Window* owner, const std::string& text, const std::string& caption, Buttons buttons, Icon icon) {
     if (backend() == BackendKind::Headless) {

@@ -27,6 +27,23 @@ TEST_F(MessageBoxTest, AnswersComeFromTheQueueAndEveryBoxIsRecorded) {
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(MessageBoxTest, ButtonsSpeakTheProgramsLanguage) {
+    struct {
+        int answer;
+        const char *spanish, *english;
+    } cases[] = {{IdOk, "Aceptar", "OK"},
+                 {IdCancel, "Cancelar", "Cancel"},
+                 {IdYes, "&Sí", "&Yes"},
+                 {IdNo, "&No", "&No"},
+                 {IdRetry, "&Reintentar", "&Retry"}};
+    for (auto c : cases) {
+        EXPECT_STREQ(box_button_text(c.answer), c.spanish);
+        set_box_language(BoxLanguage::English);
+        EXPECT_STREQ(box_button_text(c.answer), c.english);
+        set_box_language(BoxLanguage::Spanish);
+    }
+}
+
 struct Unanswered {
     const char* name;
     Buttons buttons;

@@ -363,6 +363,7 @@ int Viewer::run() {
 }
 
 int run_window_program(const std::string& command_line) {
+    platform::set_box_language(platform::BoxLanguage::English);
     // Without a display the layer falls back to its test back-end, which has
     // nobody to answer it.
     if (!platform::init("meshpeek")) {

@@ -16,4 +16,12 @@ enum class Icon { None, Information, Warning, Error, Question };
 int message_box(Window* owner, const std::string& text, const std::string& caption,
                 Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
 
+// The language of the boxes' buttons: the program's own. Spanish unless the
+// program chooses otherwise at its start.
+enum class BoxLanguage { Spanish, English };
+void set_box_language(BoxLanguage language);
+
+// The label of a box's button (IdOk, IdCancel, IdYes, IdNo, IdRetry) in that language.
+const char* box_button_text(int answer);
+
 } // namespace platform

@@ -34,6 +34,7 @@ bool host_recent_enough() {
 
 int get_data(char* name_buffer, int host_value) {
     platform::init();
+    platform::set_box_language(platform::BoxLanguage::English);
     if (!host_recent_enough()) {
         platform::message_box(nullptr, text::kTooOld, text::kCaption, platform::Buttons::Ok, platform::Icon::Error);
         return -1;
