@@ -39,14 +39,16 @@ public:
     MenuTracker(Window* owner, Window* bar_top) : m_owner(owner), m_bar(bar_top) {}
     ~MenuTracker() override { close_from(0); }
 
-    void open(Menu* menu, Point at) {
+    // Opens `menu` at `at`. Without room on the right, a submenu ends at
+    // `left_end` (its parent's left edge) instead; other menus move back in.
+    void open(Menu* menu, Point at, int left_end = -1) {
         announce_popup(m_owner, menu);
         if (!is_window(m_owner))
             return;
         Size s = popup_size(*menu);
         Size screen = ws().backend().screen_size();
         if (at.x + s.width > screen.width)
-            at.x = std::max(0, screen.width - s.width);
+            at.x = std::max(0, left_end >= 0 ? left_end - s.width : screen.width - s.width);
         if (at.y + s.height > screen.height)
             at.y = std::max(0, at.y - s.height);
         WindowDesc d;
@@ -196,7 +198,7 @@ private:
             if (level + 1 < int(m_levels.size()))
                 return;
             Rect r = p->item_screen_rect(index);
-            open(p->menu->items()[index].submenu.get(), {r.right + 2, r.top - 3});
+            open(p->menu->items()[index].submenu.get(), {r.right + 2, r.top - 3}, p->rect().left + 2);
         }
     }
 

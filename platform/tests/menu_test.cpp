@@ -76,6 +76,41 @@ TEST_F(MenuTest, ClickOnTheMenuBarOpensTheMenuAndAClickChoosesAnItem) {
     EXPECT_TRUE(failures.empty());
 }
 
+// Near the right edge of the screen a submenu opens to the left of its
+// parent instead of on top of it; elsewhere to the right.
+TEST_F(MenuTest, SubmenusOpenToTheLeftWithoutRoomOnTheRight) {
+    for (int left : {10, 1024 - 120}) {
+        SCOPED_TRACE(left);
+        WindowDesc d;
+        d.title = "Prueba";
+        d.rect = Rect::from_xywh(left, 10, 120, 100);
+        Window* w = create_window(d);
+        w->show(ShowState::Normal);
+        w->set_menu(main_menu());
+        Rect parent, sub;
+        script().when_idle([&] {
+            Window* popup = top_level_windows().back();
+            parent = popup->rect();
+            Point item = {parent.left + 20, parent.top + 3 + 18 + 9 + 9}; // "Exportar malla..."
+            script().mouse_move(nullptr, item);
+        });
+        script().when_idle([&] {
+            sub = top_level_windows().back()->rect();
+            script().press_key(vk::Escape);
+            script().press_key(vk::Escape);
+        });
+        script().mouse_down(nullptr, {w->rect().left + 10, w->rect().top + 5});
+        script().pump();
+        ASSERT_FALSE(sub.empty());
+        EXPECT_LE(sub.right, 1024);
+        if (left == 10)
+            EXPECT_GE(sub.left, parent.right - 3); // beside the parent, on its right
+        else
+            EXPECT_LE(sub.right, parent.left + 2);
+        destroy_window(w);
+    }
+}
+
 TEST_F(MenuTest, PopupMenusTakeTheScriptedChoice) {
     Recorder rec;
     Window* w = make_top(rec.handler());

@@ -91,4 +91,27 @@ sleep 0.2
 x 10 xdotool mousemove "$((tool_x + 1))" "$tool_y"
 sleep 1
 shot tooltip
+x 10 xdotool mousemove 5 5   # away from the toolbar: the tooltip goes
+
+# Near the right edge of the screen a submenu opens to the left of its menu:
+# the gallery is dragged by its title bar until 300 pixels of it are left on
+# the screen, "Vistas" is opened and the pointer rests on its submenu item.
+step "submenu near the right edge"
+dx=$((1024 - 300 - (menu_x - 23)))
+x 10 xdotool mousemove $((menu_x + 100)) $((menu_y - 20)) mousedown 1
+sleep 0.2
+x 10 xdotool mousemove $((menu_x + 100 + dx / 2)) $((menu_y - 20))
+sleep 0.2
+x 10 xdotool mousemove $((menu_x + 100 + dx)) $((menu_y - 20))
+sleep 0.2
+x 10 xdotool mouseup 1
+sleep 0.5
+x 10 xdotool mousemove $((menu_x + dx)) "$menu_y" click 1
+sleep 0.3
+x 10 xdotool key Right
+sleep 0.5
+x 10 xdotool mousemove 924 $((menu_y + 10 + 3 + 18 + 18 + 9 + 9))
+sleep 0.8
+shot submenu_left
+x 10 xdotool key Escape Escape Escape
 echo "x11_smoke: ok, screenshots in $out"
