@@ -86,6 +86,42 @@ TEST_F(ControlsTest, ReadOnlyEditIgnoresTyping) {
     EXPECT_TRUE(commands().empty());
 }
 
+// A long licence in a read-only box: the wheel and the bar's arrows scroll
+// it to its last line, and its lines are wrapped beside the bar.
+TEST_F(ControlsTest, MultiLineReadOnlyEditScrollsByWheelAndBar) {
+    std::string text;
+    for (int i = 1; i <= 40; ++i)
+        text += "Linea " + std::to_string(i) + " de la licencia.\n";
+    auto* e = add<Edit>(ControlKind::Edit, 7, Rect::from_xywh(10, 10, 200, 100), text,
+                        CtlReadOnly | CtlMultiLine | CtlVScroll);
+    const Size client = e->client_size();
+    script().wheel(e, {20, 20}, -1);
+    script().pump();
+    EXPECT_EQ(e->first_line(), 3);
+    script().click(e, {client.width - 5, client.height - 5}); // the down arrow
+    script().pump();
+    EXPECT_EQ(e->first_line(), 4);
+    script().wheel(e, {20, 20}, -100);
+    script().pump();
+    const int last = e->first_line();
+    EXPECT_GT(last, 30);
+    EXPECT_LE(last, 40);
+    script().wheel(e, {20, 20}, 1);
+    script().pump();
+    EXPECT_EQ(e->first_line(), last - 3);
+    // The bar is drawn at the right edge.
+    auto* plain = add<Edit>(ControlKind::Edit, 8, Rect::from_xywh(220, 10, 150, 100), "short",
+                            CtlReadOnly | CtlMultiLine | CtlVScroll);
+    script().pump();
+    const Bitmap shown = snapshot(top);
+    auto near_corner = [&](Window* w) {
+        Point s = w->client_to_screen({w->client_size().width - 8, w->client_size().height - 8});
+        return shown.pixel(s.x - top->rect().left, s.y - top->rect().top);
+    };
+    EXPECT_NE(near_corner(e), near_corner(plain)); // an arrow button, and the short text's background
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(ControlsTest, ComboBoxSelectionAndTyping) {
     auto* list = add<ComboBox>(ControlKind::ComboBox, 8, Rect::from_xywh(10, 10, 120, 22));
     for (const char* u : {"m", "cm", "mm"})

@@ -63,6 +63,20 @@ installer=$!
 # The backdrop and the welcome question share their name.
 step "backdrop";          backdrop=$(window "Instalaci.*n de Gelvo 3D")
 step "welcome question";  click_in "Instalaci.*n de Gelvo 3D" yes 60 "$backdrop"
+# The wheel scrolls the licence text (its box shows a scroll bar).
+step "licence scrolls"
+licence=$(window " Licencia de usuario")
+sleep 0.5
+eval "$(x 10 xdotool getwindowgeometry --shell "$licence")"
+crop="440x280+$((X + 20))+$((Y + 40))"
+shot licence
+x 10 xdotool mousemove $((X + 200)) $((Y + 150)) click 5 click 5 click 5
+sleep 0.7
+shot licence_scrolled
+x 20 convert "$out/shots/$((n - 1))-licence.png" -crop "$crop" +repage "$out/licence_before.png"
+x 20 convert "$out/shots/$n-licence_scrolled.png" -crop "$crop" +repage "$out/licence_after.png"
+changed=$(xq 20 compare -metric AE "$out/licence_before.png" "$out/licence_after.png" null: 2>&1) || true
+[ "${changed%% *}" != 0 ] || step_fail "the wheel did not scroll the licence"
 step "licence";           click_in " Licencia de usuario" 426 353         # Continuar
 # A relative name opens the "Aviso" box over the folder dialog. Clicks on the
 # dialog behind it leave the box on top, and Return answers it.

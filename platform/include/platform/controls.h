@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class VScrollBar;
+
 class Static : public Window {
 public:
     // A picture control shows this bitmap (copied) at its top-left corner.
@@ -46,8 +48,11 @@ protected:
     bool m_pressed = false;
 };
 
+// Multi-line boxes with CtlVScroll show a vertical scroll bar when the text
+// needs one and scroll with the wheel.
 class Edit : public Window {
 public:
+    ~Edit() override;
     void set_text(std::string text) override; // no notification, like a program's write
     void set_limit(std::size_t characters) { m_limit = characters; } // 0: no limit
     std::size_t limit() const { return m_limit; }
@@ -68,10 +73,14 @@ protected:
     void paint(Bitmap& surface) override;
     bool accepts_focus() const override { return true; }
     void changed();
+    bool scrolls() const;
+    std::vector<std::string> shown_lines(); // wrapped beside the bar; keeps the bar and first line in range
+    void scroll_to(int line);
     std::size_t m_limit = 0;
     std::size_t m_caret = 0;     // code-point index
     std::size_t m_anchor = 0;    // selection start (== caret: none)
     int m_first_line = 0;
+    std::unique_ptr<VScrollBar> m_bar;
 };
 
 class ComboBox : public Window {

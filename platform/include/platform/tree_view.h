@@ -83,7 +83,6 @@ private:
     int items_width(std::size_t rows) const; // client width left of the bar
     void sync_bar();
     void scroll_to(int row);
-    void bar_press(Message& m);
     bool bar_message(Message& m); // true when the bar took it
     void mouse_down(Message& m, bool right);
     std::vector<std::unique_ptr<Node>> m_nodes; // owner of every node

@@ -6,11 +6,37 @@
 #include "platform/keys.h"
 #include "platform/painter.h"
 #include "../utf.h"
+#include "scroll_bar.h"
 
 namespace platform {
 
-Edit::Edit(const WindowDesc& desc) : Window(desc) {
+Edit::Edit(const WindowDesc& desc) : Window(desc), m_bar(std::make_unique<VScrollBar>()) {
     m_caret = m_anchor = to_u32(text()).size();
+}
+
+Edit::~Edit() = default;
+
+bool Edit::scrolls() const { return (style() & CtlMultiLine) && (style() & CtlVScroll); }
+
+std::vector<std::string> Edit::shown_lines() {
+    const Font& f = Font::ui();
+    Rect r = client_rect().inflated(-2);
+    int page = std::max(1, r.height() / f.line_height());
+    auto lines = f.wrap(text(), std::max(1, r.width()));
+    if (scrolls() && int(lines.size()) > page)
+        lines = f.wrap(text(), std::max(1, r.width() - VScrollBar::kWidth));
+    m_first_line = std::clamp(m_first_line, 0, std::max(0, int(lines.size()) - page));
+    if (scrolls())
+        m_bar->set(client_rect(), int(lines.size()), page, m_first_line);
+    return lines;
+}
+
+void Edit::scroll_to(int line) {
+    int old = m_first_line;
+    m_first_line = line;
+    shown_lines();
+    if (m_first_line != old)
+        invalidate();
 }
 
 void Edit::set_text(std::string text) {
@@ -106,6 +132,12 @@ void Edit::user_key(int key) {
 }
 
 std::intptr_t Edit::on_message(Message& m) {
+    if (scrolls() && m_bar->handle(*this, m,
+                                   ScrollHooks{.sync = [this] { shown_lines(); },
+                                               .scroll_to = [this](int line) { scroll_to(line); },
+                                               .pressing = {},
+                                               .wheel_rows = 3}))
+        return 0;
     switch (m.kind) {
     case MessageKind::LeftDown:
         set_focus(this);
@@ -146,9 +178,12 @@ void Edit::paint(Bitmap& s) {
     Color fg = is_enabled() ? sys_colors::window_text : sys_colors::gray_text;
     Rect r = s.rect().inflated(-2);
     if (style() & CtlMultiLine) {
-        auto lines = f.wrap(text(), std::max(1, r.width()));
-        int visible = std::max(1, r.height() / f.line_height());
-        m_first_line = std::clamp(m_first_line, 0, std::max(0, int(lines.size()) - visible));
+        auto lines = shown_lines();
+        if (scrolls()) {
+            m_bar->paint(p, is_enabled());
+            r.right = std::min(r.right, m_bar->content(s.rect()).right);
+            p.set_clip(r);
+        }
         int y = r.top;
         for (size_t i = m_first_line; i < lines.size() && y < r.bottom; ++i, y += f.line_height())
             p.draw_text({r.left, y}, lines[i], f, fg);

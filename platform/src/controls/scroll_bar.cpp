@@ -1,9 +1,11 @@
-// Vertical scroll bar shared by the tree view and the combo box's list.
+// Vertical scroll bar shared by the tree view, multi-line edit boxes and the
+// combo box's list.
 #include "scroll_bar.h"
 
 #include <algorithm>
 
 #include "platform/painter.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -138,6 +140,55 @@ void VScrollBar::paint(Painter& p, bool enabled) const {
         p.draw_edge(thumb, Edge::Raised, Painter::Fill::Face);
     arrow(p, up_rect(), true, m_pressed == Part::UpArrow, glyph);
     arrow(p, down_rect(), false, m_pressed == Part::DownArrow, glyph);
+}
+
+bool VScrollBar::handle(Window& control, const Message& m, const ScrollHooks& hooks) {
+    switch (m.kind) {
+    case MessageKind::LeftDown:
+    case MessageKind::LeftDoubleClick:
+    case MessageKind::RightDown:
+    case MessageKind::RightUp:
+        hooks.sync();
+        if (!shown() || !bar_rect().contains(m.point()))
+            return false;
+        if (m.kind == MessageKind::RightDown || m.kind == MessageKind::RightUp)
+            return true;
+        if (hooks.pressing)
+            hooks.pressing();
+        if (!is_window(&control))
+            return true;
+        hooks.sync();
+        if (!press(m.point()))
+            return true;
+        hooks.scroll_to(pos());
+        set_capture(&control);
+        control.invalidate();
+        return true;
+    case MessageKind::MouseMove:
+        if (!dragging() || capture() != &control)
+            return false;
+        drag(m.point());
+        hooks.scroll_to(pos());
+        return true;
+    case MessageKind::LeftUp:
+    case MessageKind::CaptureChanged:
+        if (pressed() == Part::None)
+            return false;
+        release();
+        if (m.kind == MessageKind::LeftUp && capture() == &control)
+            release_capture();
+        control.invalidate();
+        return true;
+    case MessageKind::MouseWheel:
+        hooks.sync();
+        hooks.scroll_to(m_pos - m.code * hooks.wheel_rows);
+        return true;
+    case MessageKind::Size:
+        hooks.sync();
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace platform

@@ -3,11 +3,23 @@
 // mouse (arrows one row, track one page, thumb dragged proportionally).
 #pragma once
 
+#include <functional>
+
 #include "platform/geometry.h"
 
 namespace platform {
 
 class Painter;
+class Window;
+struct Message;
+
+// What a control that shows the bar lends it for its messages.
+struct ScrollHooks {
+    std::function<void()> sync;            // brings the bar up to date with the control
+    std::function<void(int)> scroll_to;    // moves the control's view to a position
+    std::function<void()> pressing;        // before a press on the bar (may be empty)
+    int wheel_rows = 3;                    // rows per notch of the wheel
+};
 
 class VScrollBar {
 public:
@@ -42,6 +54,11 @@ public:
     void release() { m_pressed = Part::None; }
 
     void paint(Painter& painter, bool enabled = true) const;
+
+    // The bar's share of the control's messages: presses on the bar (the
+    // mouse is captured until the button goes up), dragging the thumb, the
+    // wheel and size changes. True when the message was the bar's.
+    bool handle(Window& control, const Message& m, const ScrollHooks& hooks);
 
 private:
     int arrow_height() const;

@@ -213,54 +213,13 @@ void TreeView::scroll_to(int row) {
         end_label_edit(false);
 }
 
-// Arrows, track and thumb; the mouse is captured until the button goes up.
-void TreeView::bar_press(Message& m) {
-    sync_bar();
-    if (m_editing)
-        end_label_edit(false);
-    if (!is_window(this) || !m_bar->press(m.point()))
-        return;
-    scroll_to(m_bar->pos());
-    set_capture(this);
-    invalidate();
-}
-
+// Arrows, track, thumb and wheel; a press on the bar takes the label as typed.
 bool TreeView::bar_message(Message& m) {
-    switch (m.kind) {
-    case MessageKind::LeftDown:
-    case MessageKind::LeftDoubleClick:
-    case MessageKind::RightDown:
-    case MessageKind::RightUp:
-        sync_bar();
-        if (!m_bar->shown() || !m_bar->bar_rect().contains(m.point()))
-            return false;
-        if (m.kind == MessageKind::LeftDown || m.kind == MessageKind::LeftDoubleClick)
-            bar_press(m);
-        return true;
-    case MessageKind::MouseMove:
-        if (!m_bar->dragging() || capture() != this)
-            return false;
-        m_bar->drag(m.point());
-        scroll_to(m_bar->pos());
-        return true;
-    case MessageKind::LeftUp:
-    case MessageKind::CaptureChanged:
-        if (m_bar->pressed() == VScrollBar::Part::None)
-            return false;
-        m_bar->release();
-        if (m.kind == MessageKind::LeftUp && capture() == this)
-            release_capture();
-        invalidate();
-        return true;
-    case MessageKind::MouseWheel:
-        scroll_to(m_scroll - m.code * kWheelRows);
-        return true;
-    case MessageKind::Size:
-        sync_bar();
-        return false;
-    default:
-        return false;
-    }
+    return m_bar->handle(*this, m,
+                         ScrollHooks{.sync = [this] { sync_bar(); },
+                                     .scroll_to = [this](int row) { scroll_to(row); },
+                                     .pressing = [this] { if (m_editing) end_label_edit(false); },
+                                     .wheel_rows = kWheelRows});
 }
 
 TreeItem TreeView::first_visible() const {
