@@ -1,6 +1,7 @@
 // Start-up of the layer and the desktop's clock, screen and bell.
 #include "platform/desktop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,13 @@ void shutdown() {
 BackendKind backend() { return ws().backend().kind(); }
 Size screen_size() { return ws().backend().screen_size(); }
 Rect work_area() { return ws().backend().work_area(); }
+
+Rect on_screen(Rect outer) {
+    const Rect wa = work_area();
+    const int w = std::min(outer.width(), wa.width()), h = std::min(outer.height(), wa.height());
+    const int x = std::clamp(outer.left, wa.left, wa.right - w), y = std::clamp(outer.top, wa.top, wa.bottom - h);
+    return Rect::from_xywh(x, y, w, h);
+}
 int screen_depth() { return ws().backend().screen_depth(); }
 std::uint32_t tick_count() { return ws().backend().tick_count(); }
 

@@ -241,7 +241,8 @@ void Viewer::restore_placement() {
     if (!platform::get_profile_struct(kIniFile, "Window", "Window Pos", bytes)) return;
     const auto p = WindowPlacement::from_bytes(bytes.data(), bytes.size());
     if (!p || p->normal.empty()) return;
-    m_window->move(p->normal);
+    // A place saved on a larger screen (or nonsense) comes back onto this one.
+    m_window->move(platform::on_screen(p->normal));
     m_placement_show = p->show_cmd == kShowMaximized ? platform::ShowState::Maximized : platform::ShowState::Normal;
 }
 

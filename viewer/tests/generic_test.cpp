@@ -266,6 +266,24 @@ TEST_F(MeshpeekWindow, RestoredPlacementSetsTheImageSize) {
     EXPECT_EQ(v.view().cam.z, 7100);
 }
 
+TEST_F(MeshpeekWindow, PlacementOffTheScreenComesBackOntoIt) {
+    const platform::Rect screen = platform::work_area();
+    struct {
+        platform::Rect saved, restored;
+    } cases[] = {
+        {{3000, 3000, 3000 + 408, 3000 + 327}, {screen.right - 408, screen.bottom - 327, screen.right, screen.bottom}},
+        {{-500, 40, -500 + 408, 40 + 327}, {0, 40, 408, 40 + 327}},
+        {{10, 20, 10 + 5000, 20 + 327}, {0, 20, screen.right, 20 + 327}},
+    };
+    for (const auto& c : cases) {
+        WindowPlacement p;
+        p.normal = c.saved;
+        ASSERT_TRUE(platform::write_profile_struct(kIniFile, "Window", "Window Pos", p.bytes()));
+        Viewer& v = open();
+        EXPECT_EQ(v.window()->rect(), c.restored);
+    }
+}
+
 TEST_F(MeshpeekWindow, OutOfMemoryShowsTiltBoxAndEndsWithTen) {
     for (const std::string module : {"Readqvx", "Drawobj"}) {
         Script::get().reset();

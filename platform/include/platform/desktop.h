@@ -21,6 +21,9 @@ BackendKind backend();
 
 Size screen_size();
 Rect work_area();       // screen minus panels
+// A window rectangle moved (not resized, unless larger than the work area)
+// so that all of it is on the work area, as a saved placement is restored.
+Rect on_screen(Rect outer);
 int screen_depth();     // bits per pixel
 
 std::uint32_t tick_count();  // milliseconds since an arbitrary start
