@@ -120,8 +120,7 @@ void find_edge_twins(const GeneratedMesh& mesh, std::vector<int32_t>& twins) {
         }
 }
 
-bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<int32_t>& twins,
-                      std::vector<GLuint>& edges, WireScratch& scratch) {
+bool mark_front_faces(const GeneratedMesh& mesh, const Mat4& mvp, WireScratch& scratch) {
     float m[16];
     for (int i = 0; i < 16; ++i) m[i] = float(mvp.m[i]);
     const size_t nv = mesh.vertices.size(), nf = mesh.faces.size();
@@ -135,7 +134,8 @@ bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vec
         win[i * 2 + 1] = (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]) / w;
     }
     // Signed area in normalised device coordinates: the viewport only
-    // scales it by a positive factor.
+    // scales it by a positive factor. A face wholly beyond one side of the
+    // view is left out as well.
     auto& front = scratch.front;
     front.resize(nf);
     for (size_t f = 0; f < nf; ++f) {
@@ -146,8 +146,31 @@ bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vec
         }
         const float *a = &win[v[0] * 2], *b = &win[v[1] * 2], *c = &win[v[2] * 2];
         double area = (double(a[0]) - c[0]) * (double(b[1]) - c[1]) - (double(a[1]) - c[1]) * (double(b[0]) - c[0]);
-        front[f] = area > 0;
+        const bool outside = (a[0] < -1 && b[0] < -1 && c[0] < -1) || (a[0] > 1 && b[0] > 1 && c[0] > 1) ||
+                             (a[1] < -1 && b[1] < -1 && c[1] < -1) || (a[1] > 1 && b[1] > 1 && c[1] > 1);
+        front[f] = area > 0 && !outside;
     }
+    return true;
+}
+
+bool front_faces(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<GLuint>& corners,
+                 std::vector<GLuint>& out, WireScratch& scratch) {
+    if (corners.size() != mesh.faces.size() * 3 || !mark_front_faces(mesh, mvp, scratch)) return false;
+    out.resize(corners.size());
+    GLuint* o = out.data();
+    for (size_t f = 0; f < mesh.faces.size(); ++f) {
+        if (!scratch.front[f]) continue;
+        *o++ = corners[f * 3], *o++ = corners[f * 3 + 1], *o++ = corners[f * 3 + 2];
+    }
+    out.resize(size_t(o - out.data()));
+    return true;
+}
+
+bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<int32_t>& twins,
+                      std::vector<GLuint>& edges, WireScratch& scratch) {
+    if (!mark_front_faces(mesh, mvp, scratch)) return false;
+    const size_t nf = mesh.faces.size();
+    const auto& front = scratch.front;
     // An edge between two front faces is drawn once, by the face that runs
     // it upwards. (Drawn both ways, as polygon mode does, a line may light
     // one more pixel of its staircase; the cost is twice the lines.)

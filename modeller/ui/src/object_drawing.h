@@ -34,6 +34,14 @@ struct WireScratch {
 };
 bool front_face_edges(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<int32_t>& twins,
                       std::vector<GLuint>& edges, WireScratch& scratch);
+// Marks in scratch.front the faces GL would draw: front-facing and not wholly
+// beyond one side of the view. False as for front_face_edges.
+bool mark_front_faces(const GeneratedMesh& mesh, const Mat4& mvp, WireScratch& scratch);
+// The three corners (from `corners`, three per face in face order) of each
+// face mark_front_faces keeps, so that GL is handed only the triangles it
+// would draw.
+bool front_faces(const GeneratedMesh& mesh, const Mat4& mvp, const std::vector<GLuint>& corners,
+                 std::vector<GLuint>& out, WireScratch& scratch);
 
 // Samples in use: never more than the array holds.
 uint32_t samples_in_use(const GelsplineBody& body);

@@ -157,6 +157,7 @@ struct SceneRenderer::MeshArrays {
     std::vector<int32_t> twins;
     bool twins_built = false;
     std::vector<GLuint> edges;
+    std::vector<GLuint> visible;  // corners of the triangles GL would draw in one pane
     WireScratch scratch;
     bool flat_built = false;
 
@@ -354,6 +355,16 @@ void SceneRenderer::draw_frames(const Views& views) {
     m_target.end_cpu_batch();
 }
 
+// Filled triangles: GL gets only those it would draw (front faces in view),
+// culled here at a fraction of what GL spends on each triangle it culls.
+void SceneRenderer::draw_mesh_triangles(const GeneratedMesh& m, const Pane& pane, const std::vector<GLuint>& corners) {
+    const Projection pr = projection_of(pane);
+    const std::vector<GLuint>& drawn =
+        front_faces(m, pr.projection * pr.modelview, corners, m_mesh->visible, m_mesh->scratch) ? m_mesh->visible
+                                                                                                 : corners;
+    glDrawElements(GL_TRIANGLES, GLsizei(drawn.size()), GL_UNSIGNED_INT, drawn.data());
+}
+
 void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
     const GeneratedMesh& m = scene.mesh;
     if (m.faces.empty()) return;
@@ -368,7 +379,7 @@ void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
         glColor3f(0.9f, 0.9f, 0.9f);
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->position);
         glNormalPointer(GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->normal);
-        glDrawElements(GL_TRIANGLES, GLsizei(m_mesh->indices.size()), GL_UNSIGNED_INT, m_mesh->indices.data());
+        draw_mesh_triangles(m, pane, m_mesh->indices);
         break;
     case kFlat:
         m_mesh->build_flat();
@@ -376,8 +387,7 @@ void SceneRenderer::draw_mesh_in_pane(const Scene& scene, const Pane& pane) {
         glVertexPointer(3, GL_FLOAT, 0, m_mesh->flat_positions.data());
         glNormalPointer(GL_FLOAT, 0, m_mesh->flat_normals.data());
         glShadeModel(GL_FLAT);
-        glDrawElements(GL_TRIANGLES, GLsizei(m_mesh->flat_indices.size()), GL_UNSIGNED_INT,
-                       m_mesh->flat_indices.data());
+        draw_mesh_triangles(m, pane, m_mesh->flat_indices);
         glShadeModel(GL_SMOOTH);
         break;
     }
@@ -396,6 +406,7 @@ void SceneRenderer::draw_mesh_wire(const GeneratedMesh& m, const Pane& pane) {
     glNormalPointer(GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->normal);
     Projection pr = projection_of(pane);
     if (front_face_edges(m, pr.projection * pr.modelview, m_mesh->edge_twins(), m_mesh->edges, m_mesh->scratch)) {
+        glDisableClientState(GL_NORMAL_ARRAY);  // unlit lines: GL need not copy the normals
         glDrawElements(GL_LINES, GLsizei(m_mesh->edges.size()), GL_UNSIGNED_INT, m_mesh->edges.data());
         return;
     }

@@ -262,6 +262,24 @@ TEST(Drawing, WireMeshDrawsEachFrontEdgeOnceAndNoBackFace) {
     EXPECT_EQ(edges.size(), 12u);
 }
 
+TEST(Drawing, OnlyTrianglesGlWouldDrawAreHandedToIt) {
+    Fixture f;
+    GeneratedMesh& m = f.scene.mesh;
+    add_box(m);
+    std::vector<GLuint> corners, out;
+    for (const MeshFace& face : m.faces) corners.insert(corners.end(), face.vertex, face.vertex + 3);
+    WireScratch scratch;
+    Pane& pane = f.views.panes[0];
+    auto visible = [&] {
+        const Projection pr = projection_of(pane);
+        EXPECT_TRUE(front_faces(m, pr.projection * pr.modelview, corners, out, scratch));
+        return out;
+    };
+    EXPECT_EQ(visible(), (std::vector<GLuint>{0, 1, 2, 0, 2, 3}));  // the front, not the back or the sides
+    cur_pan(pane.cam()) = {30, 0, 0};                                 // the box beyond the pane's left edge
+    EXPECT_TRUE(visible().empty());
+}
+
 TEST(Drawing, EdgeTwinsPairTheTwoFacesOfEachEdge) {
     GeneratedMesh m;
     add_box(m);

@@ -77,6 +77,7 @@ private:
     void draw_spline_overlay(const DrawOptions& opt);
     void draw_mesh_in_pane(const Scene& scene, const Pane& pane);
     void draw_mesh_wire(const GeneratedMesh& mesh, const Pane& pane);
+    void draw_mesh_triangles(const GeneratedMesh& mesh, const Pane& pane, const std::vector<GLuint>& corners);
     void paint_pane_decor(const Views& views, int first, int end);
     void draw_label_and_tripod(const Pane& pane);
 
