@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "object_drawing.h"
+#include "wire_lines.h"
 #include "platform/blit.h"
 #include "platform/font.h"
 #include "platform/painter.h"
@@ -406,8 +407,14 @@ void SceneRenderer::draw_mesh_wire(const GeneratedMesh& m, const Pane& pane) {
     glNormalPointer(GL_FLOAT, sizeof(MeshVertex), m.vertices.data()->normal);
     Projection pr = projection_of(pane);
     if (front_face_edges(m, pr.projection * pr.modelview, m_mesh->edge_twins(), m_mesh->edges, m_mesh->scratch)) {
-        glDisableClientState(GL_NORMAL_ARRAY);  // unlit lines: GL need not copy the normals
-        glDrawElements(GL_LINES, GLsizei(m_mesh->edges.size()), GL_UNSIGNED_INT, m_mesh->edges.data());
+        // Unlit, untested lines in one colour: drawn here into the pixels.
+        platform::Bitmap& image = m_target.color();
+        const Rect& d = pane.drawing;
+        const int viewport[4] = {d.left, m_target.height() - d.bottom - 1, d.width() + 1, d.height() + 1};
+        image.prepare_write();
+        draw_wire_lines(image, m_mesh->scratch.window, m_mesh->edges, viewport, d,
+                        platform::Color{153, 153, 153}.to_pixel());
+        image.note_write(closed(d));
         return;
     }
     glPolygonMode(GL_FRONT, GL_LINE);
