@@ -96,8 +96,17 @@ SceneBox drawn_bounds(const Scene& scene, bool with_mesh) {
     DrawnBounds b;
     for (const auto& o : scene.objects) b.add_object(*o);  // the spare record too, while an object is made
     for (const gelvo::Vec3& c : scene.bounding_cube) b.add(c);
-    if (with_mesh)
-        for (const MeshVertex& v : scene.mesh.vertices) b.add(v.position[0], v.position[1], v.position[2]);
+    if (with_mesh && !scene.mesh.vertices.empty()) {
+        // A not-a-number coordinate never wins a comparison, so it is skipped.
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        for (const MeshVertex& v : scene.mesh.vertices)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = v.position[k] < lo[k] ? v.position[k] : lo[k];
+                hi[k] = v.position[k] > hi[k] ? v.position[k] : hi[k];
+            }
+        b.add(lo[0], lo[1], lo[2]);
+        b.add(hi[0], hi[1], hi[2]);
+    }
     return b.box();
 }
 
