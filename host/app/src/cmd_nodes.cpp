@@ -70,6 +70,20 @@ Status cmd_select(ScriptContext& c, Args& a) {
     return done();
 }
 
+// instance NODE FROM: a new node sharing FROM's object (and its pipeline's
+// base), with FROM's transform values copied.
+Status cmd_instance(ScriptContext& c, Args& a) {
+    Result<Node*> from = c.node(a[2]);
+    if (!from) return from.error();
+    if (c.host.scene().find(a[1])) return Error{"the name " + a[1] + " is taken"};
+    auto* n = new Node();
+    n->SetName(a[1]);
+    n->SetObjectRef(from.value()->GetObjectRef());
+    n->rotation_deg = from.value()->rotation_deg;
+    n->scale = from.value()->scale;
+    return c.hold(a[1], n);
+}
+
 Status cmd_dummy(ScriptContext& c, Args& a) {
     DummyObject* d = NewDummyObject();
     if (!d) return Error{"out of memory"};
@@ -340,6 +354,7 @@ void add_node_commands(std::vector<Command>& t) {
         {"rename", 3, "rename NAME NEW", cmd_rename},
         {"select", 1, "select [add] NODE... | select none", cmd_select},
         {"dummy", 2, "dummy NODE", cmd_dummy},
+        {"instance", 3, "instance NODE FROM", cmd_instance},
         {"path", 3, "path NODE SHAPE_NODE [follow]", cmd_path},
         {"key", 4, "key NAME ID VALUE [@T]", cmd_key},
         {"modify", 3, "modify NODE CLASS", cmd_modify},

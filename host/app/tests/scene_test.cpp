@@ -157,6 +157,20 @@ TEST_F(SceneTest, TheFirstKeyAwayFromZeroKeepsTheValueHeldBefore) {
     EXPECT_NE(lines[2].find(R"("position": [3, 3.5, 4])"), std::string::npos) << lines[2];
 }
 
+TEST_F(SceneTest, InstancesShareTheirObjectAndSurviveASaveAndLoad) {
+    run(host, "create t twistloop\nnode a t\ninstance b a\nmove b 50,0,0\nset t 0 3\n");
+    Node* a = host.scene().find_node("a");
+    Node* b = host.scene().find_node("b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetObjectRef(), b->GetObjectRef());
+    const auto bytes = save_scene(host.scene(), host.times());
+    Scene loaded;
+    SceneTimes t;
+    ASSERT_TRUE(load_scene(bytes.data(), bytes.size(), loaded, t).errors.empty());
+    EXPECT_EQ(loaded.find_node("a")->GetObjectRef(), loaded.find_node("b")->GetObjectRef());
+    EXPECT_EQ(loaded.find_node("b")->GetNodeTM(0).GetTrans(), Point3(50.0f, 0.0f, 0.0f));
+}
+
 TEST_F(SceneTest, LinksThatWouldCloseALoopAreRefused) {
     const auto lines = run(host, "dummy a\ndummy b\nlink b a\nlink a b\nlink a a\n");
     ASSERT_EQ(lines.size(), 2u);
