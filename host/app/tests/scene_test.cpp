@@ -79,6 +79,15 @@ TEST_F(SceneTest, EvalMeshAndFramesFollowTheHierarchyPathAndModifier) {
     EXPECT_NE(lines[6].find(R"({"node": "arm", "parent": "base", "children": [], "modifiers": 1})"), std::string::npos) << lines[6];
 }
 
+TEST_F(SceneTest, AChangedModifierParameterDropsTheKeptPipelineResult) {
+    run(host, kScene);
+    const auto lines = run(host, "mesh arm @1600\nset arm/5 0 40 @1600\nmesh arm @1600\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("24.4057579"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].find("24.4057579"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("42.8087807"), std::string::npos) << lines[1];
+}
+
 TEST_F(SceneTest, SaveLoadSaveGivesIdenticalFilesAndTheSameAnswers) {
     run(host, kScene);
     const std::string a = temp("a.qvscene"), b = temp("b.qvscene");
