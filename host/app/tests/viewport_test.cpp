@@ -9,6 +9,7 @@
 #include "host.h"
 #include "qvsdk/graphics_window.h"
 #include "script.h"
+#include "window/viewport.h"
 #include "window/window_mode.h"
 
 namespace {
@@ -48,6 +49,22 @@ TEST(ActiveViewport, HandsOutThePictureOfTheSceneAsABitmap) {
     EXPECT_EQ(h.biBitCount, 32);
     // The loop adds pixels to the grid that the empty scene shows.
     EXPECT_GT(object_pixels(loop, h), object_pixels(empty, h) + 500);
+}
+
+TEST(Viewport, PicksTheNodeUnderThePointer) {
+    Host host(QV_PLUGIN_DIR);
+    std::istringstream in("dummy d\n");
+    std::ostringstream out;
+    ScriptRunner(host, out).run(in);
+    Viewport view;
+    ASSERT_TRUE(view.render(host.scene(), 0, 640, 480)) << view.error();
+    // The camera looks at the origin: the dummy's centre is the middle pixel.
+    EXPECT_EQ(view.pick(host.scene(), 0, 320, 240), host.scene().find_node("d"));
+    EXPECT_EQ(view.pick(host.scene(), 0, 5, 5), nullptr);
+    // A point on the construction plane under the middle pixel is the origin.
+    const Point3 p = view.plane_point(320, 240);
+    EXPECT_NEAR(p.x, 0.0f, 0.5f);
+    EXPECT_NEAR(p.y, 0.0f, 0.5f);
 }
 
 }  // namespace

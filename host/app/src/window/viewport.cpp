@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "qvsdk/interface.h"
 #include "qvsdk/shape.h"
@@ -143,6 +144,45 @@ Point3 Viewport::plane_point(int x, int y) const {
     const double s = -az / (bz - az);
     if (s < 0.0) return m_camera.target;
     return Point3(ax + s * (bx - ax), ay + s * (by - ay), 0.0);
+}
+
+namespace {
+
+// The points of a node's object that picking tests (a sample of a big mesh).
+std::vector<Point3> pick_points(Object* obj, TimeValue t) {
+    std::vector<Point3> pts;
+    if (auto* shape = dynamic_cast<ShapeObject*>(obj)) {
+        PolyShape poly;
+        shape->MakePolyShape(t, poly);
+        for (const PolyLine& l : poly.lines) pts.insert(pts.end(), l.pts.begin(), l.pts.end());
+    } else if (Mesh* m = obj ? obj->GetMesh(t) : nullptr) {
+        const size_t step = m->verts.size() / 4000 + 1;
+        for (size_t i = 0; i < m->verts.size(); i += step) pts.push_back(m->verts[i]);
+    } else if (obj) {
+        const Box3 b = obj->GetBoundingBox(t);
+        if (!b.IsEmpty()) pts = {b.pmin, b.pmax, b.Center()};
+    }
+    return pts;
+}
+
+}  // namespace
+
+Node* Viewport::pick(Scene& scene, TimeValue t, int x, int y) const {
+    constexpr double kReach = 6.0;
+    Node* best = nullptr;
+    double best_d = kReach * kReach;
+    for (Node* n : scene.nodes()) {
+        if (n->IsHidden()) continue;
+        const Matrix3 tm = n->GetObjectTM(t);
+        for (const Point3& local : pick_points(n->EvalWorldState(t).obj, t)) {
+            const Point3 p = local * tm;
+            GLdouble sx, sy, sz;
+            if (!gluProject(p.x, p.y, p.z, m_model, m_proj, m_view, &sx, &sy, &sz) || sz < 0.0 || sz > 1.0) continue;
+            const double dx = sx - x, dy = (m_view[3] - 1 - sy) - y, d = dx * dx + dy * dy;
+            if (d <= best_d) best_d = d, best = n;
+        }
+    }
+    return best;
 }
 
 BOOL ActiveViewport::getDIB(void* buffer, int* size) {

@@ -31,6 +31,9 @@ public:
     // camera's target when the ray misses the plane).
     Point3 plane_point(int x, int y) const;
     Camera& camera() { return m_camera; }
+    // The node drawn nearest to a pixel of the last picture (within a few
+    // pixels of one of its points), or null.
+    Node* pick(Scene& scene, TimeValue t, int x, int y) const;
     ShadeMode mode = ShadeMode::Smooth;
     // Faces drawn by the last render.
     long faces_drawn() const { return m_faces; }

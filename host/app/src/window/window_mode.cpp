@@ -41,6 +41,7 @@ private:
     void start_creation(const std::string& cls);
     void creation_event(int msg, int x, int y);
     void end_creation(int result);
+    bool click_node(int x, int y);
     void redraw() { if (m_view_window) m_view_window->invalidate(); }
 
     Host& m_host;
@@ -164,6 +165,22 @@ void HostWindow::end_creation(int result) {
     redraw();
 }
 
+// A click on a node: offered to the active pick mode, else the node is
+// selected and its object's panels open. False when no node is there.
+bool HostWindow::click_node(int x, int y) {
+    Node* n = m_view.pick(m_host.scene(), m_host.core().GetTime(), x, y);
+    if (!n) return false;
+    if (m_host.core().GetPickMode()) {
+        m_host.core().pick(n);
+    } else {
+        m_host.core().SelectNode(n);
+        m_host.begin_edit(n->GetObjectRef());
+    }
+    if (m_panel) m_panel->rebuild();
+    redraw();
+    return true;
+}
+
 std::intptr_t HostWindow::view_message(platform::Window& w, platform::Message& m) {
     using K = platform::MessageKind;
     switch (m.kind) {
@@ -176,7 +193,7 @@ std::intptr_t HostWindow::view_message(platform::Window& w, platform::Message& m
     case K::LeftDown:
         platform::set_focus(&w);
         if (m_creating) creation_event(MOUSE_POINT, m.x, m.y);
-        else m_orbiting = true, m_drag = m.point(), platform::set_capture(&w);
+        else if (!click_node(m.x, m.y)) m_orbiting = true, m_drag = m.point(), platform::set_capture(&w);
         return 0;
     case K::RightDown:
         if (m_creating) creation_event(MOUSE_ABORT, m.x, m.y);
