@@ -45,7 +45,10 @@ Interval CoreInterface::GetAnimRange() { return Interval(GetAnimStart(), GetAnim
 
 void CoreInterface::SetAnimRange(Interval range) { ::SetAnimRange(range.Start(), range.End()); }
 
-void CoreInterface::RedrawViews(TimeValue) { ++m_redraws; }
+void CoreInterface::RedrawViews(TimeValue) {
+    ++m_redraws;
+    if (m_redraw_hook) m_redraw_hook();
+}
 
 void CoreInterface::SetPickMode(PickModeCallback* mode) {
     if (m_pick == mode) return;

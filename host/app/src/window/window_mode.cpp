@@ -83,6 +83,7 @@ bool HostWindow::open() {
     m_host.core().set_active_viewport(&m_active);
     m_dialogs = std::make_unique<WindowDialogs>(m_frame);
     m_host.core().set_dialog_presenter(m_dialogs.get());
+    m_host.core().set_redraw_hook([this] { redraw(); });
     m_frame->show(platform::ShowState::Normal);
     platform::set_focus(m_view_window);
     return true;
@@ -92,6 +93,7 @@ void HostWindow::close() {
     if (m_creating) end_creation(CREATE_ABORT);
     m_host.core().set_active_viewport(nullptr);
     m_host.core().set_dialog_presenter(nullptr);
+    m_host.core().set_redraw_hook(nullptr);
     if (m_frame && platform::is_window(m_frame)) platform::destroy_window(m_frame);
     m_frame = nullptr;
     m_view_window = nullptr;

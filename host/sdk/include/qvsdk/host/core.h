@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ public:
     void set_active_viewport(ViewExp* v) { m_active = v; }
     // Null: dialogs without a queued answer cancel. Kept by the host.
     void set_dialog_presenter(DialogPresenter* p) { m_presenter = p; }
+    // Runs on every RedrawViews (a host with windows repaints them).
+    void set_redraw_hook(std::function<void()> hook) { m_redraw_hook = std::move(hook); }
 
 private:
     // The next answer if it is of this kind; an answer of another kind is
@@ -107,6 +110,7 @@ private:
     ViewExp m_view;
     ViewExp* m_active = nullptr;
     DialogPresenter* m_presenter = nullptr;
+    std::function<void()> m_redraw_hook;
 };
 
 // The installed interface (the default one until a host installs its own;
