@@ -12,6 +12,7 @@
 #include <set>
 
 #include "plugin_fixture.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/hold.h"
 #include "qvsdk/interface.h"
 #include "qvsdk/paramtable.h"
@@ -53,7 +54,7 @@ IParamBlock* block_of(ReferenceTarget* t) {
 }
 
 HWND find_control(int id) {
-    for (const auto& page : GetCOREInterface()->pages())
+    for (const auto& page : host_core()->pages())
         if (HWND c = GetDlgItem(page.get(), id)) return c;
     return nullptr;
 }
@@ -163,7 +164,7 @@ void check_class(ClassDesc* d, const char* name) {
         return;
     }
     check_block(*table, pb, obj);
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     obj->BeginEditParams(ip, 0, nullptr);
     check_panel(*table, pb);
     obj->EndEditParams(ip, 0, nullptr);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "frame/param_table.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/interface.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(ParamTable, EveryKindOfControlShowsAndWritesItsEntry) {
     const frame::Params params(kTable, "IDD_TEST");
     Owner o;
     params.make_block(&o, __LINE__, __FILE__);
-    Interface* ip = GetCOREInterface();
+    CoreInterface* ip = host_core();
     IParamMap* map = CreateCPParamMap(params.ui(), params.ui_count(), o.pb, ip, nullptr, params.dialog(), "Test", 0);
     ASSERT_NE(map, nullptr);
     HWND page = map->GetHWnd();

@@ -122,6 +122,14 @@ void CommandPanel::add_spinner(HWND page, const ::Window& c, int y) {
     if (platform::Window* strip = platform::create_window(d)) m_controls.push_back(strip);
 }
 
+void CommandPanel::add_dropdown(HWND page, const ::Window& c, const platform::Rect& row) {
+    platform::Window* w = add(platform::ControlKind::ComboBox, m_next_id++, "", row);
+    auto* list = dynamic_cast<platform::ComboBox*>(w);
+    if (!list) return;
+    for (const std::string& item : c.items) list->add_item(item);
+    m_bound.push_back({w, page, c.id});
+}
+
 void CommandPanel::add_page(HWND page, int& y) {
     add(platform::ControlKind::GroupBox, 0, page->title, platform::Rect::from_xywh(4, y, kWidth - 8, 8));
     platform::Window* group = m_controls.back();
@@ -135,6 +143,7 @@ void CommandPanel::add_page(HWND page, int& y) {
         case DLG_SPINNER: add_spinner(page, *c, y), y += kRow; break;
         case DLG_EDIT: break;  // shown by its spinner
         case DLG_GROUP: add(platform::ControlKind::Static, 0, c->text, row), y += kRow; break;
+        case DLG_DROPDOWN: add_dropdown(page, *c, row), y += kRow; break;
         case DLG_CHECKBOX:
         case DLG_RADIO:
         case DLG_BUTTON:
@@ -181,6 +190,7 @@ void CommandPanel::refresh() {
         const ::Window* c = live(b.page) ? GetDlgItem(b.page, b.id) : nullptr;
         if (!c) continue;
         if (c->kind == DLG_SPINNER) b.control->set_text(value_text(*c));
+        else if (auto* list = dynamic_cast<platform::ComboBox*>(b.control)) list->set_selection(int(c->value));
         else if (auto* btn = dynamic_cast<platform::Button*>(b.control)) btn->set_checked(c->checked);
         b.control->set_enabled(c->enabled);
     }
@@ -198,7 +208,8 @@ std::intptr_t CommandPanel::handle(platform::Window& w, platform::Message& m) {
     }
     for (const Bound& b : m_bound)
         if (b.control->id() == m.id && live(b.page) && GetDlgItem(b.page, b.id) && GetDlgItem(b.page, b.id)->kind != DLG_SPINNER) {
-            panel_click(b.page, b.id);
+            if (auto* list = dynamic_cast<platform::ComboBox*>(b.control)) panel_select(b.page, b.id, list->selection());
+            else panel_click(b.page, b.id);
             refresh();
             if (on_change) on_change();
             return 0;

@@ -40,6 +40,7 @@ private:
     void add_class_buttons(int& y);
     void add_page(HWND page, int& y);
     void add_spinner(HWND page, const ::Window& c, int y);
+    void add_dropdown(HWND page, const ::Window& c, const platform::Rect& row);
     platform::Window* add(platform::ControlKind kind, int id, const std::string& text, platform::Rect r);
     void write_layout() const;
     // True while the page is open (controls may outlive it briefly).
