@@ -7,7 +7,7 @@ command -v Xvfb >/dev/null || { echo "x11_run: Xvfb missing, skipped"; exit 77; 
 display_file=$(mktemp)
 xvfb_pid=$(timeout -k 2 30 "$(dirname "$0")/../../util/xvfb/xvfb-start" "$display_file" /dev/null \
            -screen 0 1024x768x24 -nolisten tcp) || { echo "x11_run: Xvfb did not start within 30 s"; exit 1; }
-trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+trap '"$(dirname "$0")/../../util/xvfb/xvfb-stop" "$xvfb_pid"; rm -f "$display_file"' EXIT
 export DISPLAY=":$(head -n1 "$display_file")"
 unset GELVO_PLATFORM
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

@@ -19,7 +19,7 @@ xvfb_pid=""
 gallery_pid=""
 cleanup() {
   [ -z "$gallery_pid" ] || kill "$gallery_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || "$(dirname "$0")/../../util/xvfb/xvfb-stop" "$xvfb_pid"
 }
 trap cleanup EXIT
 

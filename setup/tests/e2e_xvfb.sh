@@ -26,7 +26,7 @@ installer=
 cleanup() {
     [ -z "$installer" ] || kill "$installer" 2>/dev/null || true
     pkill -P $$ 2>/dev/null || true # our own children only
-    kill "$xvfb" 2>/dev/null || true
+    "$here/../../util/xvfb/xvfb-stop" "$xvfb"
 }
 trap cleanup EXIT
 export DISPLAY=":$(cat "$out/display")" GELVO_DESKTOP_ROOT="$desk" GELVO_NO_WAIT=1

@@ -20,7 +20,7 @@ xvfb=$(x 30 "$(dirname "$0")/../../util/xvfb/xvfb-start" "$out/display" "$out/xv
 pid=
 cleanup() {
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  "$(dirname "$0")/../../util/xvfb/xvfb-stop" "$xvfb"
 }
 trap cleanup EXIT
 export DISPLAY=":$(head -n1 "$out/display")"
