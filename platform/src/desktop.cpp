@@ -34,8 +34,12 @@ bool init(const std::string& program_name) {
     }
     // The headless back-end stands in either way, so that callers that go on
     // (e.g. to print their own advice) find a working layer.
-    if (!b)
+    if (!b) {
         b = make_headless_backend();
+        // Tests of the title bar and border we draw when no window manager runs.
+        const char* frames = std::getenv("GELVO_HEADLESS_FRAMES");
+        s.decorate = frames && std::strcmp(frames, "1") == 0;
+    }
     s.set_backend(std::move(b));
     starting = false;
     return !display_missing;

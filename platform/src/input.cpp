@@ -85,6 +85,8 @@ void WindowSystem::route_mouse(Point screen, MouseAction action, unsigned modifi
     cursor_pos = screen;
     if (m_grab && m_grab->mouse(screen, action))
         return;
+    if (frame_mouse(capture ? nullptr : window_at(screen), screen, action))
+        return;
     if (m_moving ? caption_mouse(m_moving, screen, action)
                  : !capture && caption_mouse(window_at(screen), screen, action))
         return;
@@ -217,10 +219,7 @@ bool WindowSystem::caption_mouse(Window* w, Point screen, MouseAction action) {
     }
     if (action == MouseAction::LeftDown) {
         activate(top);
-        if (close_box_rect(*top).contains(p)) {
-            if (top->is_enabled())
-                m_routed.push_back(Message{.window = top, .kind = MessageKind::Close});
-        } else {
+        if (!caption_box(top, p) && top->show_state() != ShowState::Maximized) {
             m_moving = top;
             m_move_from = screen;
             m_move_rect = top->rect();

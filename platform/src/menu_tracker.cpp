@@ -305,15 +305,16 @@ void track_menu_bar(Window* top, int index) {
         post(top, MessageKind::Command, id);
 }
 
+int track_system_menu(Menu& menu, Window* owner, Point screen) {
+    if (backend() == BackendKind::Headless)
+        return headless_popup(menu, owner);
+    MenuTracker tracker(owner, nullptr);
+    tracker.open(&menu, screen);
+    return tracker.run();
+}
+
 int track_popup_menu(Menu& menu, Window* owner, Point screen) {
-    int id;
-    if (backend() == BackendKind::Headless) {
-        id = headless_popup(menu, owner);
-    } else {
-        MenuTracker tracker(owner, nullptr);
-        tracker.open(&menu, screen);
-        id = tracker.run();
-    }
+    int id = track_system_menu(menu, owner, screen);
     if (id && is_window(owner))
         post(owner, MessageKind::Command, id);
     return id;

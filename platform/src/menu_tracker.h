@@ -13,6 +13,9 @@ void track_menu_bar(Window* top, int index);
 // True when screen lies in a top-level's menu bar; index gets the item (-1: none).
 bool menu_bar_hit(Window* top, Point screen, int& index);
 
+// Tracks a window's system menu; returns the chosen id (nothing is posted).
+int track_system_menu(Menu& menu, Window* owner, Point screen);
+
 // Sends InitMenuPopup / MenuSelect for a menu chain the way an open menu does.
 void announce_popup(Window* owner, Menu* menu);
 void announce_select(Window* owner, int id);

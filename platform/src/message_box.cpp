@@ -114,6 +114,7 @@ int real_box(Window* owner, const std::string& text, const std::string& caption,
 } // namespace
 
 void set_box_language(BoxLanguage language) { g_language = language; }
+BoxLanguage box_language() { return g_language; }
 
 const char* box_button_text(int answer) {
     const bool english = g_language == BoxLanguage::English;

@@ -97,6 +97,10 @@ std::intptr_t WindowSystem::dispatch(Message& m) {
         track_menu_bar(w, m.id);
         return 0;
     }
+    if (m.kind == MessageKind::None && m.code == kOpenSystemMenu) {
+        system_menu(w);
+        return 0;
+    }
     if (dialog_key(m))
         return 0;
     ++m_depth;

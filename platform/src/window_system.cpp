@@ -41,7 +41,7 @@ void WindowSystem::reset() {
     m_grab = nullptr;
     m_modifiers = 0;
     m_alt = false;
-    m_moving = nullptr;
+    m_moving = m_sizing = nullptr;
     m_last_down_window = nullptr;
     m_hover = nullptr;
     modal.clear();
@@ -154,8 +154,9 @@ void WindowSystem::flush() {
         return;
     auto dirty = std::move(m_dirty);
     m_dirty.clear();
+    // Minimised windows in our own frames still show the start of their title bar.
     for (Window* top : dirty)
-        if (alive(top) && top->is_visible())
+        if (alive(top) && (top->is_visible() || (decorate && top->show_state() == ShowState::Minimized)))
             m_backend->present(*top, compose(*top));
 }
 

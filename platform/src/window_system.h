@@ -22,6 +22,8 @@ inline constexpr int kRawKey = 0x7E04;
 inline constexpr int kMouseHover = 0x7E02;
 // Internal message (kind None) to the window the pointer just left.
 inline constexpr int kMouseLeave = 0x7E05;
+// Internal message (kind None) that opens a top-level's system menu.
+inline constexpr int kOpenSystemMenu = 0x7E06;
 inline constexpr int kHoverDelayMs = 500;
 inline constexpr int kCaptionHeight = 18;
 
@@ -93,6 +95,7 @@ public:
     InputGrab* grab() const { return m_grab; }
     Window* active() const;
     void activate(Window* top); // raises it and gives it the focus
+    void system_menu(Window* top); // tracks it and carries out the choice
     unsigned modifiers() const { return m_modifiers; }
 
     bool decorate = false; // top-levels get our own caption and frame
@@ -132,9 +135,13 @@ private:
     Point m_last_down_pos;
     Window* m_hover = nullptr;
     Window* m_moving = nullptr; // top-level dragged by its caption
+    Window* m_sizing = nullptr; // top-level sized by its border
+    int m_size_edge = 0;        // a SizingEdge
     Point m_move_from;
     Rect m_move_rect;
     bool caption_mouse(Window* top, Point screen, MouseAction action);
+    bool frame_mouse(Window* w, Point screen, MouseAction action); // frame_input.cpp
+    bool caption_box(Window* top, Point p);
     bool menu_key(int key);
     bool m_alt = false;
     std::uint32_t m_hover_time = 0;
@@ -147,7 +154,11 @@ inline WindowSystem& ws() { return WindowSystem::get(); }
 void paint_frame(Bitmap& target, Window& w, Point outer_origin);
 // Draws our own caption and raised frame of a top-level.
 void paint_decoration(Bitmap& target, Window& top, bool active);
-Rect close_box_rect(const Window& top); // outer coordinates
+enum class CaptionBox { Close, Maximize, Minimize };
+// A box of our own title bar in outer coordinates; empty when the window has
+// none (minimise and maximise come together, one of them greyed if need be).
+Rect caption_box_rect(const Window& top, CaptionBox box);
+Rect caption_icon_rect(const Window& top); // opens the system menu
 // Draws a top-level's menu bar into the top of its frame.
 void paint_menu_bar(Bitmap& target, Window& top);
 int menu_bar_height_of(const Window& top);

@@ -86,7 +86,16 @@ public:
             XUnmapWindow(m_display, x);
         } else if (w.show_state() == ShowState::Minimized && !ws().decorate) {
             XIconifyWindow(m_display, x, m_screen);
+        } else if (w.show_state() == ShowState::Minimized) {
+            // Nobody keeps minimised windows: the start of its title bar
+            // stays at the bottom-left corner, and a click there restores it.
+            int h = 2 * w.frame_width() + w.caption_height();
+            XMoveResizeWindow(m_display, x, 0, DisplayHeight(m_display, m_screen) - h,
+                              std::max(1, std::min(160, w.rect().width())), std::max(1, h));
+            XMapRaised(m_display, x);
         } else {
+            if (ws().decorate)
+                top_level_geometry(w); // back from the minimised strip
             XMapWindow(m_display, x);
             restack_from(w);
             if (!(w.style() & StylePopup) && ws().decorate)
@@ -407,6 +416,11 @@ private:
             break;
         case ButtonPress:
         case ButtonRelease: {
+            if (minimized_strip(*w)) {
+                if (e.type == ButtonPress && e.xbutton.button == 1)
+                    w->show(ShowState::Normal);
+                break;
+            }
             bool down = e.type == ButtonPress;
             MouseAction a;
             switch (e.xbutton.button) {
@@ -470,7 +484,7 @@ private:
                 w->show(ShowState::Minimized);
             break;
         case MapNotify:
-            if (w->show_state() == ShowState::Minimized)
+            if (w->show_state() == ShowState::Minimized && !ws().decorate)
                 w->show(ShowState::Normal);
             s.mark_dirty(*w);
             break;
@@ -481,7 +495,13 @@ private:
 
     void post(Message m) { ws().post(m); }
 
+    static bool minimized_strip(const Window& w) {
+        return ws().decorate && w.show_state() == ShowState::Minimized;
+    }
+
     void configured(Window& w, const XConfigureEvent& c) {
+        if (minimized_strip(w))
+            return; // the strip is not the window's place
         // A notice from before our latest move describes a place we already left.
         auto sent = m_geometry_serial.find(xid(w));
         if (sent != m_geometry_serial.end() && c.serial < sent->second)

@@ -76,6 +76,20 @@ moving=$(changed_pixels "$out/after_drag.png" "$out/still.png")
 echo "pixels changed by the drag: $turned, afterwards: $moving"
 [ "$turned" -gt 200 ] || fail "the drag did not turn the model"
 
+# Without a window manager the title bar has its three boxes, and dragging
+# the right border sizes the window to a width that is a multiple of 4.
+step "size by the border"
+eval "$(x 10 xdotool getwindowgeometry --shell "$win")"
+x 10 xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT / 2)) mousedown 1
+for _ in $(seq 6); do x 10 xdotool mousemove_relative -- 7 0; sleep 0.05; done
+x 10 xdotool mouseup 1
+sleep 0.5
+shot sized
+eval "$(x 10 xdotool getwindowgeometry --shell "$win")"
+echo "width after sizing: $WIDTH"
+[ $((WIDTH % 4)) -eq 0 ] || fail "width $WIDTH is not a multiple of 4"
+[ "$WIDTH" -gt 420 ] || fail "the border drag did not size the window (width $WIDTH)"
+
 step "Escape closes"
 timeout -k 1 5 xdotool windowfocus --sync "$win" 2>/dev/null || true # focus may not be reported
 x 10 xdotool key Escape

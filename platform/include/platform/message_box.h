@@ -20,6 +20,7 @@ int message_box(Window* owner, const std::string& text, const std::string& capti
 // program chooses otherwise at its start.
 enum class BoxLanguage { Spanish, English };
 void set_box_language(BoxLanguage language);
+BoxLanguage box_language();
 
 // The label of a box's button (IdOk, IdCancel, IdYes, IdNo, IdRetry) in that language.
 const char* box_button_text(int answer);
