@@ -108,16 +108,19 @@ std::optional<std::string> run_browser(Window* owner, const std::string& title, 
         {ControlKind::ComboBox, kFilter, "", Rect::from_xywh(80, 272, 240, 22)},
         {ControlKind::Button, IdCancel, "Cancelar", Rect::from_xywh(334, 272, 76, 23)},
     };
-    if (b.folders_only)
+    if (b.folders_only) {
         t.controls[5].text = "Aceptar";
+        t.controls.erase(t.controls.begin() + 6, t.controls.begin() + 8); // no file types to choose
+    }
     std::optional<std::string> result;
     int r = dialog_box(owner, t, [&](Dialog& d, Message& m) -> std::intptr_t {
         if (m.kind == MessageKind::InitDialog) {
-            auto* combo = d.item_as<ComboBox>(kFilter);
-            for (auto& f : b.filters)
-                combo->add_item(f.name);
-            combo->set_selection(b.filter);
-            combo->set_enabled(!b.filters.empty());
+            if (auto* combo = d.item_as<ComboBox>(kFilter)) {
+                for (auto& f : b.filters)
+                    combo->add_item(f.name);
+                combo->set_selection(b.filter);
+                combo->set_enabled(!b.filters.empty());
+            }
             b.fill(d);
             set_focus(d.item(kName));
             return 1;
@@ -149,11 +152,12 @@ std::optional<std::string> run_browser(Window* owner, const std::string& title, 
             fs::path p = typed.empty() ? b.folder : (fs::path(typed).is_absolute() ? fs::path(typed) : b.folder / typed);
             std::error_code ec;
             if (b.folders_only) {
-                if (!fs::is_directory(p, ec)) {
-                    message_box(&d, "La carpeta no existe.", title, Buttons::Ok, Icon::Warning);
+                // A folder that does not exist yet is taken as named: the caller creates it.
+                if (fs::exists(p, ec) && !fs::is_directory(p, ec)) {
+                    message_box(&d, p.string() + "\nNo es una carpeta.", title, Buttons::Ok, Icon::Warning);
                     return 1;
                 }
-                result = p.string();
+                result = p.lexically_normal().string();
             } else if (fs::is_directory(p, ec)) {
                 b.folder = p;
                 d.set_item_text(kName, "");
@@ -187,6 +191,21 @@ fs::path start_folder(const std::string& initial) {
     return fs::current_path(ec);
 }
 
+// A proposed folder that does not exist yet: the browser opens in its
+// nearest existing parent with the rest of the path as the name.
+std::pair<fs::path, std::string> start_with_missing(const std::string& initial) {
+    std::error_code ec;
+    fs::path want = fs::absolute(initial, ec);
+    if (initial.empty() || ec || fs::is_directory(want, ec))
+        return {start_folder(initial), ""};
+    fs::path at = want;
+    while (at.has_relative_path() && !fs::is_directory(at, ec))
+        at = at.parent_path();
+    if (!fs::is_directory(at, ec))
+        return {start_folder(""), ""};
+    return {at, fs::relative(want, at, ec).string()};
+}
+
 std::optional<std::string> file_dialog(const FileDialogOptions& o, bool save) {
     std::string title = !o.title.empty() ? o.title : save ? "Guardar como" : "Abrir";
     if (backend() == BackendKind::Headless) {
@@ -208,8 +227,9 @@ std::optional<std::string> save_file_dialog(const FileDialogOptions& options) { 
 std::optional<std::string> browse_for_folder(Window* owner, const std::string& title, const std::string& initial) {
     if (backend() == BackendKind::Headless)
         return headless::Script::get().take_file(headless::EventKind::Folder, title);
-    Browser b{start_folder(initial), {}, 0, true};
-    return run_browser(owner, title.empty() ? "Buscar carpeta" : title, b, "", false, nullptr);
+    auto [folder, rest] = start_with_missing(initial);
+    Browser b{folder, {}, 0, true};
+    return run_browser(owner, title.empty() ? "Buscar carpeta" : title, b, rest, false, nullptr);
 }
 
 } // namespace platform

@@ -84,7 +84,9 @@ int real_box(Window* owner, const std::string& text, const std::string& caption,
         widest = std::max(widest, f.text_width(l));
     int text_h = int(lines.size()) * f.line_height();
     int buttons_w = int(list.size()) * 82 - 7;
-    int w = std::max(icon_w + widest + 40, buttons_w + 40);
+    // Wide enough for the caption too, which is never cut.
+    int caption_w = Font::ui(FontWeight::Bold).text_width(caption) + 2 * 3 + 4 + 16 + 2 + 8;
+    int w = std::max({icon_w + widest + 40, buttons_w + 40, caption_w});
     int body_h = std::max(text_h, icon == Icon::None ? 0 : 32);
     DialogTemplate t;
     t.caption = caption;
