@@ -14,6 +14,7 @@
 #include "plugin_fixture.h"
 #include "qvsdk/host/core.h"
 #include "qvsdk/hold.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/interface.h"
 #include "qvsdk/paramtable.h"
 
@@ -29,6 +30,7 @@ const Expected kExpected[] = {
     {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
     {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
     {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
+    {"knotcube.dlo", "knotcube Procedural Object. (more in plugins/README.md)", {"knotcube"}},
 };
 
 const std::set<std::string> kExtensions = {".dlo", ".dlm", ".dlc", ".dlt", ".flt", ".dlu", ".dli"};

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ std::vector<std::string> run_script(Host& host, const std::string& text) {
 
 TEST(Loader, ListsTheLibrariesWithVersionAndClasses) {
     const LoadReport r = load_plugins(QV_PLUGIN_DIR);
-    ASSERT_EQ(r.libraries.size(), 3u);
+    // Other libraries may sit in the folder too (the all-plug-ins test covers them).
     struct Want {
         const char* file;
         const char* description;
@@ -44,14 +45,18 @@ TEST(Loader, ListsTheLibrariesWithVersionAndClasses) {
         {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
         {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
     };
-    for (size_t i = 0; i < 3; ++i) {
-        const LoadedLibrary& lib = r.libraries[i];
-        EXPECT_EQ(std::filesystem::path(lib.path).filename(), want[i].file);
-        EXPECT_EQ(lib.description, want[i].description);
+    for (const Want& w : want) {
+        SCOPED_TRACE(w.file);
+        auto it = std::find_if(r.libraries.begin(), r.libraries.end(), [&](const LoadedLibrary& l) {
+            return std::filesystem::path(l.path).filename() == w.file;
+        });
+        ASSERT_NE(it, r.libraries.end());
+        const LoadedLibrary& lib = *it;
+        EXPECT_EQ(lib.description, w.description);
         EXPECT_EQ(lib.version, 0x07D00500u);
         std::vector<std::string> names;
         for (const auto& c : lib.classes) names.push_back(c.desc->ClassName());
-        EXPECT_EQ(names, want[i].classes);
+        EXPECT_EQ(names, w.classes);
         void* h = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         auto cd = reinterpret_cast<ClassDesc* (*)(int)>(dlsym(h, "LibClassDesc"));
         EXPECT_EQ(cd(int(lib.classes.size())), nullptr);
