@@ -31,6 +31,7 @@ const Expected kExpected[] = {
     {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
     {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
     {"knotcube.dlo", "knotcube Procedural Object. (more in plugins/README.md)", {"knotcube"}},
+    {"studbrick.dlo", "Brikko 1.11 made by Ostvik Animation AB. (more in plugins/README.md)", {"Brikko"}},
 };
 
 const std::set<std::string> kExtensions = {".dlo", ".dlm", ".dlc", ".dlt", ".flt", ".dlu", ".dli"};
@@ -169,7 +170,7 @@ void check_class(ClassDesc* d, const char* name) {
     CoreInterface* ip = host_core();
     obj->BeginEditParams(ip, 0, nullptr);
     check_panel(*table, pb);
-    obj->EndEditParams(ip, 0, nullptr);
+    obj->EndEditParams(ip, END_EDIT_REMOVEUI, nullptr);
     theHold.Clear();
     EXPECT_TRUE(ip->pages().empty()) << "end-edit left pages open";
 }

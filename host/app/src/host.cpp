@@ -110,7 +110,7 @@ void Host::end_edit() {
     if (!m_editing) return;
     Animatable* a = m_editing;
     m_editing = nullptr;
-    a->EndEditParams(&core(), 0, nullptr);
+    a->EndEditParams(&core(), END_EDIT_REMOVEUI, nullptr);
     core().ClearPickMode();
 }
 

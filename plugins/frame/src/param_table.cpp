@@ -116,13 +116,14 @@ int Params::row_of_control(int ctrl) const {
 }
 
 void Params::write_defaults(IParamBlock* pb) const {
-    if (!pb) return;
-    for (int i = 0; i < count(); ++i) {
-        const ParamDef& r = row(i);
-        if (r.no_default) continue;
-        if (r.type == TYPE_INT || r.type == TYPE_FLOAT) pb->SetValue(param_index(i), 0, r.def[0]);
-        else pb->SetValue(param_index(i), 0, Point3(r.def[0], r.def[1], r.def[2]));
-    }
+    for (int i = 0; i < count(); ++i) write_default(pb, i);
+}
+
+void Params::write_default(IParamBlock* pb, int i) const {
+    const ParamDef& r = row(i);
+    if (!pb || r.no_default) return;
+    if (r.type == TYPE_INT || r.type == TYPE_FLOAT) pb->SetValue(param_index(i), 0, r.def[0]);
+    else pb->SetValue(param_index(i), 0, Point3(r.def[0], r.def[1], r.def[2]));
 }
 
 IParamBlock* Params::make_block(ReferenceMaker* maker, int line, const char* source, int which) const {

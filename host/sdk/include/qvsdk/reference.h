@@ -15,6 +15,8 @@
 #include "qvsdk/base.h"
 #include "qvsdk/time.h"
 
+constexpr ULONG END_EDIT_REMOVEUI = 1;
+
 class ISave;
 class ILoad;
 class Interface;
@@ -61,6 +63,8 @@ public:
     virtual std::string GetParameterName(int /*id*/) { return ""; }
     virtual ParamDimension* GetParameterDim(int id);
     virtual void BeginEditParams(Interface*, ULONG /*flags*/, Animatable* /*prev*/) {}
+    // flags END_EDIT_REMOVEUI: no object of the same class is edited next,
+    // so class-wide panels kept between objects go too.
     virtual void EndEditParams(Interface*, ULONG /*flags*/, Animatable* /*next*/) {}
     // Properties: owned by the animatable once added.
     AnimProperty* GetAProp(DWORD id);

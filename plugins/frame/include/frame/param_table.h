@@ -45,6 +45,8 @@ public:
 
     // Writes every default at time 0.
     void write_defaults(IParamBlock* pb) const;
+    // Writes row i's default at time 0.
+    void write_default(IParamBlock* pb, int i) const;
     // Makes the block, holds it as reference `which` of maker, reports
     // through assert1 (line, source) when the reference does not hold it,
     // and writes the defaults.
