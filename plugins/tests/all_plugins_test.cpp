@@ -14,7 +14,6 @@
 #include "plugin_fixture.h"
 #include "qvsdk/host/core.h"
 #include "qvsdk/hold.h"
-#include "qvsdk/host/core.h"
 #include "qvsdk/interface.h"
 #include "qvsdk/paramtable.h"
 
