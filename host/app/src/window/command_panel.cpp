@@ -57,8 +57,20 @@ CommandPanel::CommandPanel(Host& host, platform::Window* frame, platform::Rect r
     m_panel = platform::create_window(d);
 }
 
+namespace {
+bool is_radio(const platform::Window* w) {
+    const auto* b = dynamic_cast<const platform::Button*>(w);
+    return b && b->kind() == platform::ControlKind::RadioButton;
+}
+}  // namespace
+
 platform::Window* CommandPanel::add(platform::ControlKind kind, int id, const std::string& text, platform::Rect r) {
-    platform::Window* w = platform::create_control(m_panel, platform::ControlDesc{kind, id, text, r, 0});
+    // Each run of radio buttons is its own group, so the shading choice and a
+    // page's choices do not clear each other.
+    const bool starts_group = kind == platform::ControlKind::RadioButton &&
+                              (m_controls.empty() || !is_radio(m_controls.back()));
+    platform::Window* w = platform::create_control(
+        m_panel, platform::ControlDesc{kind, id, text, r, starts_group ? unsigned(platform::StyleGroup) : 0u});
     if (w) m_controls.push_back(w);
     return w;
 }
