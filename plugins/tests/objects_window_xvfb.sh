@@ -18,7 +18,7 @@ step() { echo "step: $*"; }
 pid= xvfb=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && "$(dirname "$0")/../../util/xvfb/xvfb-stop" "$xvfb" || true
 }
 trap cleanup EXIT
 printf 'mesh knotcube\nmesh Brikko\nmesh Vovede\n' >"$out/then.qvs"
@@ -39,7 +39,7 @@ start_window() {
     [ -n "$win" ] && [ -s "$out/layout" ] && return 0
     if ! kill -0 "$pid" 2>/dev/null; then
       grep -q 'headless' "$out/stderr" && { echo "SKIP: no X back-end"; exit 77; }
-      grep -q 'needs a display' "$out/stderr" && { pid=; kill "$xvfb" 2>/dev/null; xvfb=; return 1; }
+      grep -q 'needs a display' "$out/stderr" && { pid=; "$(dirname "$0")/../../util/xvfb/xvfb-stop" "$xvfb"; xvfb=; return 1; }
       fail "qvhost ended early: $(cat "$out/stderr")"
     fi
     sleep 0.1

@@ -14,7 +14,7 @@ rm -rf "$work" && mkdir -p "$work"
 xvfb=$("$(dirname "$0")/../../util/xvfb/xvfb-start" "$work/display" "$work/xvfb.log" \
        -screen 0 1024x768x24 -nolisten tcp) || { echo "FAILED: Xvfb did not start"; exit 1; }
 tpid=
-cleanup() { [ -n "$tpid" ] && kill "$tpid" 2>/dev/null; kill "$xvfb" 2>/dev/null; }
+cleanup() { [ -n "$tpid" ] && kill "$tpid" 2>/dev/null; "$(dirname "$0")/../../util/xvfb/xvfb-stop" "$xvfb"; }
 trap cleanup EXIT
 n=
 for i in $(seq 100); do n=$(cat "$work/display" 2>/dev/null); [ -n "$n" ] && break; sleep 0.1; done

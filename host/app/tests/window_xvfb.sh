@@ -21,7 +21,7 @@ xvfb=$("$(dirname "$0")/../../../util/xvfb/xvfb-start" "$out/display" "$out/xvfb
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  "$(dirname "$0")/../../../util/xvfb/xvfb-stop" "$xvfb" || true
 }
 trap cleanup EXIT
 export DISPLAY=":$(head -n1 "$out/display")"

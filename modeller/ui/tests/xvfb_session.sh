@@ -5,7 +5,7 @@
 xvfb_pid="" app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && "$(dirname "${BASH_SOURCE[0]}")/../../../util/xvfb/xvfb-stop" "$xvfb_pid"
   wait 2>/dev/null
 }
 trap cleanup EXIT
