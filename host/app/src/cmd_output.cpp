@@ -6,7 +6,6 @@
 #include "obj_writer.h"
 #include "qvsdk/assert.h"
 #include "qvsdk/hold.h"
-#include "render.h"
 
 namespace qvhost {
 namespace {
@@ -116,36 +115,6 @@ Status cmd_mesh(ScriptContext& c, Args& a) {
     return done();
 }
 
-Status parse_texture_option(const std::string& w, RenderOptions& r) {
-    if (w == "plane" || w == "sphere") {
-        r.shape = w == "sphere" ? RenderShape::Sphere : RenderShape::Plane;
-        return done();
-    }
-    const size_t x = w.find('x');
-    if (x == std::string::npos) return Error{"unknown render option " + w};
-    const Result<double> wd = number(w.substr(0, x)), ht = number(w.substr(x + 1));
-    if (!wd) return wd.error();
-    if (!ht) return ht.error();
-    r.width = int(wd.value());
-    r.height = int(ht.value());
-    if (r.width < 1 || r.height < 1 || r.width > 8192 || r.height > 8192) return Error{"bad size " + w};
-    return done();
-}
-
-Status cmd_texture(ScriptContext& c, Args& a) {
-    const Result<ReferenceTarget*> t = c.item(a[1]);
-    if (!t) return t.error();
-    auto* tex = dynamic_cast<Texmap*>(t.value());
-    if (!tex) return Error{a[1] + " is not a texture"};
-    RenderOptions r;
-    r.time = c.now();
-    for (size_t i = 3; i < a.size(); ++i)
-        if (Status s = parse_texture_option(a[i], r); !s) return s;
-    if (std::string e = render_texture_png(*tex, r, a[2]); !e.empty()) return Error{e};
-    c.print(JsonObject().str("texture", a[1]).str("png", a[2]).text());
-    return done();
-}
-
 Status cmd_save(ScriptContext& c, Args& a) {
     if (std::string e = c.host.save(a[1]); !e.empty()) return Error{e};
     c.print(JsonObject().str("saved", a[1]).num("items", double(c.host.scene().size())).text());
@@ -190,7 +159,6 @@ void add_output_commands(std::vector<Command>& t) {
         {"eval", 2, "eval NODE [@T]", cmd_eval},
         {"frames", 4, "frames NODE FROM TO [STEP]", cmd_frames},
         {"mesh", 2, "mesh NAME [@T] [obj FILE] [detail]", cmd_mesh},
-        {"texture", 3, "texture NAME FILE.png [WxH] [plane|sphere]", cmd_texture},
         {"save", 2, "save FILE", cmd_save},
         {"load", 2, "load FILE", cmd_load},
         {"reset", 1, "reset", cmd_reset},

@@ -49,6 +49,7 @@ const std::vector<Command>& command_table() {
         add_panel_commands(t);
         add_output_commands(t);
         add_node_commands(t);
+        add_texture_commands(t);
         return t;
     }();
     return table;

@@ -48,6 +48,7 @@ void add_scene_commands(std::vector<Command>& table);
 void add_panel_commands(std::vector<Command>& table);
 void add_output_commands(std::vector<Command>& table);
 void add_node_commands(std::vector<Command>& table);
+void add_texture_commands(std::vector<Command>& table);
 
 // The whole table (built once), and one command by name (null if unknown).
 const std::vector<Command>& command_table();

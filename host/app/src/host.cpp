@@ -175,6 +175,7 @@ void Host::reset() {
     theHold.Clear();
     m_core.ClearNodeSelection();
     m_scene.clear();
+    m_lights.clear();
 }
 
 }  // namespace qvhost

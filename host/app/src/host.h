@@ -7,6 +7,7 @@
 
 #include "plugin_loader.h"
 #include "qvsdk/params.h"
+#include "qvsdk/texture.h"
 #include "scene.h"
 #include "scene_file.h"
 #include "scene_interface.h"
@@ -44,6 +45,10 @@ public:
     // The open pages as JSON.
     std::string panels_json() const;
 
+    // The scene's lights (texture renders and samples use them); emptied by
+    // reset.
+    std::vector<LightDesc>& lights() { return m_lights; }
+
     // Replaces the scene.
     std::string save(const std::string& path);
     std::string load(const std::string& path, LoadResult& result);
@@ -54,6 +59,7 @@ private:
     Scene m_scene;
     SceneInterface m_core{m_scene};  // installed while the host lives
     Animatable* m_editing = nullptr;
+    std::vector<LightDesc> m_lights;
 };
 
 // The first parameter block among the references of t.

@@ -54,5 +54,8 @@ constexpr SClass_ID TEXOUTPUT_CLASS_ID = 0xC50;
 constexpr SClass_ID PARAMETER_BLOCK_CLASS_ID = 0x8;
 constexpr SClass_ID BASENODE_CLASS_ID = 0x1;
 
-// Category text of the 3D texture maps.
+// Category texts of the texture maps: 3D patterns, compositors (maps that
+// blend other maps) and colour modifiers.
 #define TEXMAP_CAT_3D "3D Maps"
+#define TEXMAP_CAT_COMP "Compositors"
+#define TEXMAP_CAT_COLMOD "Color Mods"

@@ -9,6 +9,27 @@
 #include "qvsdk/geometry.h"
 #include "qvsdk/reference.h"
 
+class ShadeContext;
+
+// One light as a shaded point sees it: a directional light shines along a
+// fixed direction, a point light from its position. `diffuse` scales its
+// diffuse contribution (1 for a plain light).
+class LightDesc {
+public:
+    Color color{1.0f, 1.0f, 1.0f};
+    bool directional = true;
+    Point3 direction{0.0f, 0.0f, -1.0f};  // the way the light travels
+    Point3 position;
+    float diffuse = 1.0f;
+
+    // Whether the light reaches the point at all (it comes from in front of
+    // the surface with normal n); gives its colour, the unit direction from
+    // the point towards the light, N . L and the diffuse coefficient
+    // (diffuse * N . L).
+    bool Illuminate(ShadeContext& sc, const Point3& n, Color& col, Point3& dir, float& dot_nl,
+                    float& diff_coef) const;
+};
+
 // One point being shaded.
 class ShadeContext {
 public:
@@ -17,6 +38,11 @@ public:
     virtual Point3 PObj() { return P(); }  // point in object space
     virtual Point3 DP() { return Point3(); }
     virtual Point3 Normal() { return Point3(0.0f, 0.0f, 1.0f); }
+    // Unit direction from the eye to the point; by default the eye looks
+    // down -z.
+    virtual Point3 V() { return Point3(0.0f, 0.0f, -1.0f); }
+    virtual int nLights() { return 0; }
+    virtual LightDesc* Light(int) { return nullptr; }
     virtual TimeValue CurTime() { return curtime; }
     TimeValue curtime = 0;
 };
