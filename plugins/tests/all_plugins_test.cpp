@@ -28,6 +28,7 @@ struct Expected {
 const Expected kExpected[] = {
     {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
     {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
+    {"Roza.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "Vevorerid V1.01"}},
     {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
     {"knotcube.dlo", "knotcube Procedural Object. (more in plugins/README.md)", {"knotcube"}},
     {"studbrick.dlo", "Brikko 1.11 made by Ostvik Animation AB. (more in plugins/README.md)", {"Brikko"}},

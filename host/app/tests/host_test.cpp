@@ -41,6 +41,7 @@ TEST(Loader, ListsTheLibrariesWithVersionAndClasses) {
         std::vector<std::string> classes;
     };
     const Want want[] = {
+        {"Roza.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "Vevorerid V1.01"}},
         {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
         {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
         {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
