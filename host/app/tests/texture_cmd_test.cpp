@@ -88,4 +88,19 @@ TEST_F(TextureCommands, SphereIsLitByTheScenesLights) {
     EXPECT_TRUE(host.lights().empty());
 }
 
+TEST_F(TextureCommands, SavedTexturesAndSubMapsSampleTheSameAfterLoading) {
+    const std::string file = (std::filesystem::temp_directory_path() / "qvhost_test_textures.qvs").string();
+    host.reset();  // the probe has no class to load back
+    const std::string samples = "sample camo 10,20,30\nsample camo -300,45,7\nsample camo 123,-456,78\n";
+    const auto before = run("create camo \"Vevorerid V1.01\"\ncreate grain \"fuzzgrain V1.01\"\nmap camo 1 grain\n"
+                            "set camo 12 0.3\n" + samples + "save " + file + "\n");
+    host.reset();
+    const auto after = run("load " + file + "\n" + samples);
+    ASSERT_EQ(before.size(), 6u);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_NE(after[0].find("\"errors\": []"), std::string::npos) << after[0];
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(after[1 + i], before[2 + i]);
+    std::remove(file.c_str());
+}
+
 }  // namespace

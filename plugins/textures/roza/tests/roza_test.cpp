@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "plugin_fixture.h"
+#include "qvsdk/hold.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/params.h"
 #include "qvsdk/texture.h"
 
@@ -28,6 +30,7 @@ private:
 };
 
 enum { SIZE1 = 1, BASE = 5, COLOR1 = 6, WIDTH1 = 12, BLEND1 = 15 };
+constexpr int WIDTH_SPIN = 1020;
 
 class RozaTest : public ::testing::Test {
 protected:
@@ -119,6 +122,28 @@ TEST_F(RozaTest, LevelsBelowOneAndSizeZeroStayFinite) {
         const Point3 n = tex->EvalNormalPerturb(sc);
         ASSERT_TRUE(std::isfinite(n.x + n.y + n.z));
     }
+}
+
+TEST_F(RozaTest, PanelShowsWidthsAsOneMinusAndChecksOnlySetFlags) {
+    CoreInterface* ip = host_core();
+    tex->BeginEditParams(ip, 0, nullptr);
+    HWND page = ip->find_page("Vevorerid Parameters");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(GetDlgItem(page, WIDTH_SPIN)->value, 1.0f - 0.8f);
+    EXPECT_TRUE(panel_set_spinner(page, WIDTH_SPIN, 0.5f));
+    Interval iv = FOREVER;
+    float width = 0;
+    pb->GetValue(WIDTH1, 0, width, iv);
+    EXPECT_FLOAT_EQ(width, 0.5f);
+    EXPECT_EQ(theHold.UndoNames().back(), "Param Change");
+    EXPECT_TRUE(panel_click(page, 1040));  // layer 1 colour check box
+    int flags = 0;
+    pb->GetValue(4, 0, flags, iv);
+    EXPECT_EQ(flags, 0x2);
+    EXPECT_NE(ip->find_page("Perturbation Parameters"), nullptr);
+    tex->EndEditParams(ip, 0, nullptr);
+    EXPECT_TRUE(ip->pages().empty());
+    theHold.Clear();
 }
 
 TEST_F(RozaTest, ChunksLoadBackWithTheSameSamples) {
