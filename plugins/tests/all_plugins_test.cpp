@@ -33,6 +33,7 @@ const Expected kExpected[] = {
     {"knotcube.dlo", "knotcube Procedural Object. (more in plugins/README.md)", {"knotcube"}},
     {"studbrick.dlo", "Brikko 1.11 made by Ostvik Animation AB. (more in plugins/README.md)", {"Brikko"}},
     {"Vovede.dlo", "Vovede Object Plugin. (more in plugins/README.md)", {"Vovede"}},
+    {"lag.dlm", "Default modifiers.", {"Lag Mod"}},
 };
 
 const std::set<std::string> kExtensions = {".dlo", ".dlm", ".dlc", ".dlt", ".flt", ".dlu", ".dli"};
