@@ -34,6 +34,7 @@ const Expected kExpected[] = {
     {"studbrick.dlo", "Brikko 1.11 made by Ostvik Animation AB. (more in plugins/README.md)", {"Brikko"}},
     {"Vovede.dlo", "Vovede Object Plugin. (more in plugins/README.md)", {"Vovede"}},
     {"lag.dlm", "Default modifiers.", {"Lag Mod"}},
+    {"runway.dlm", "Selfintersecting spline modifier. (more in plugins/README.md)", {"runway"}},
 };
 
 const std::set<std::string> kExtensions = {".dlo", ".dlm", ".dlc", ".dlt", ".flt", ".dlu", ".dli"};
