@@ -21,16 +21,22 @@ public:
     ChannelMask ChannelsUsed() override { return ALL_CHANNELS; }
     ChannelMask ChannelsChanged() override { return ALL_CHANNELS; }
     Class_ID InputType() override { return genericShapeClassID; }
-    Interval LocalValidity(TimeValue t) override { return Interval(t, t); }
+    // Empty while the panel is open, so every change re-evaluates.
+    Interval LocalValidity(TimeValue t) override { return m_editing ? NEVER : Interval(t, t); }
     void ModifyObject(TimeValue t, ModContext& mc, ObjectState* os, INode* node) override;
     IOResult Save(ISave* s) override;
     IOResult Load(ILoad* l) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
+    void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev) override;
+    void EndEditParams(Interface* ip, ULONG flags, Animatable* next) override;
 
     int mode = MODE_LIFT;
     int symmetric = 0;
     float amount = 0.0f;
     int segments = 1;
+
+private:
+    bool m_editing = false;
 };
 
 }  // namespace runway

@@ -4,6 +4,7 @@
 
 #include "plugin_fixture.h"
 #include "qvsdk/bezier.h"
+#include "qvsdk/host/core.h"
 #include "qvsdk/io.h"
 #include "qvsdk/modifier.h"
 
@@ -227,6 +228,26 @@ TEST_F(RunwayTest, SettingsRoundTripAndDamagedChunksFail) {
     auto* clone = holder.hold(dynamic_cast<Modifier*>(mod->Clone(remap)));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(save(clone), saved);
+}
+
+TEST_F(RunwayTest, PanelSetsModeSymmetricAndAmount) {
+    add_line(*obj, kEight, true);
+    CoreInterface* ip = host_core();
+    mod->BeginEditParams(ip, 0, nullptr);
+    HWND page = ip->find_page("Parameters");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(mod->LocalValidity(0), NEVER) << "empty while edited";
+    EXPECT_TRUE(panel_click(page, 1001));               // Break
+    EXPECT_TRUE(panel_click(page, 1004));               // symmetric
+    EXPECT_TRUE(panel_set_spinner(page, 1006, 0.5f));   // Amount
+    EXPECT_FALSE(panel_set_spinner(page, 1008, 3.0f)) << "Segments is shown disabled";
+    mod->EndEditParams(ip, 0, nullptr);
+    EXPECT_TRUE(ip->pages().empty());
+    EXPECT_EQ(mod->LocalValidity(0), Interval(0, 0));
+    ObjectState os{obj};
+    ModContext mc;
+    mod->ModifyObject(0, mc, &os, nullptr);
+    EXPECT_EQ(obj->shape.SplineCount(), 2) << "both passes broken with a gap";
 }
 
 }  // namespace
