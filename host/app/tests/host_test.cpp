@@ -43,7 +43,9 @@ TEST(Loader, ListsTheLibrariesWithVersionAndClasses) {
     const Want want[] = {
         {"Roza.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "Vevorerid V1.01"}},
         {"fuzzgrain.dlt", "skinflux Texture", {"You Shouldn't See This Perturb", "fuzzgrain V1.01"}},
+        {"lag.dlm", "Default modifiers.", {"Lag Mod"}},
         {"roller.dlc", "Roll along Path Controller. (more in plugins/README.md)", {"Roll Along Path"}},
+        {"runway.dlm", "Selfintersecting spline modifier. (more in plugins/README.md)", {"runway"}},
         {"twistloop.dlo", "twistloop Object Plugin (more in plugins/README.md)", {"twistloop"}},
     };
     for (const Want& w : want) {

@@ -23,7 +23,11 @@ Point3 bezier(const Point3& a, const Point3& b, const Point3& c, const Point3& d
 int Spline3D::AddKnot(const SplineKnot& k, int where) {
     if (where < 0 || where > KnotCount()) where = KnotCount();
     m_knots.insert(m_knots.begin() + where, k);
-    ComputeBezPoints();
+    // Only the new knot, its neighbours and the ends (which see each other
+    // across the closing segment) have new neighbours.
+    const int n = KnotCount();
+    for (int i : {where - 1, where, where + 1, 0, n - 1})
+        if (i >= 0 && i < n) compute_knot(i);
     return where;
 }
 
@@ -56,21 +60,23 @@ int Spline3D::Segments() const {
 }
 
 void Spline3D::ComputeBezPoints() {
+    for (int i = 0; i < KnotCount(); ++i) compute_knot(i);
+}
+
+void Spline3D::compute_knot(int i) {
     const int n = KnotCount();
-    for (int i = 0; i < n; ++i) {
-        SplineKnot& k = m_knots[size_t(i)];
-        const Point3 p = k.Knot();
-        if (k.Ktype() == KTYPE_CORNER) {
-            k.SetInVec(p);
-            k.SetOutVec(p);
-        } else if (k.Ktype() == KTYPE_AUTO) {
-            const bool has_prev = m_closed || i > 0, has_next = m_closed || i + 1 < n;
-            const Point3 prev = has_prev && n > 1 ? m_knots[size_t((i + n - 1) % n)].Knot() : p;
-            const Point3 next = has_next && n > 1 ? m_knots[size_t((i + 1) % n)].Knot() : p;
-            const Point3 dir = Normalize(next - prev);
-            k.SetInVec(p - dir * (Length(p - prev) / 3.0f));
-            k.SetOutVec(p + dir * (Length(next - p) / 3.0f));
-        }
+    SplineKnot& k = m_knots[size_t(i)];
+    const Point3 p = k.Knot();
+    if (k.Ktype() == KTYPE_CORNER) {
+        k.SetInVec(p);
+        k.SetOutVec(p);
+    } else if (k.Ktype() == KTYPE_AUTO) {
+        const bool has_prev = m_closed || i > 0, has_next = m_closed || i + 1 < n;
+        const Point3 prev = has_prev && n > 1 ? m_knots[size_t((i + n - 1) % n)].Knot() : p;
+        const Point3 next = has_next && n > 1 ? m_knots[size_t((i + 1) % n)].Knot() : p;
+        const Point3 dir = Normalize(next - prev);
+        k.SetInVec(p - dir * (Length(p - prev) / 3.0f));
+        k.SetOutVec(p + dir * (Length(next - p) / 3.0f));
     }
 }
 

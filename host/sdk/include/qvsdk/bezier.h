@@ -77,6 +77,8 @@ public:
     bool operator==(const Spline3D&) const = default;
 
 private:
+    // The handles of knot i from its neighbours (corner and smooth knots).
+    void compute_knot(int i);
     std::vector<SplineKnot> m_knots;
     bool m_closed = false;
 };
