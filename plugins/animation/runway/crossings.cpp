@@ -28,18 +28,62 @@ int segment_count(const PolyLine& l) {
 Point3 seg_start(const PolyLine& l, int i) { return l.pts[size_t(i)]; }
 Point3 seg_end(const PolyLine& l, int i) { return l.pts[size_t((i + 1) % int(l.pts.size()))]; }
 
-// Sorted parameters along segment i of its crossings with the line's others.
-std::vector<float> crossings_of(const PolyLine& l, int i) {
-    std::vector<float> out;
-    const int segs = segment_count(l);
-    const Point3 a = seg_start(l, i), b = seg_end(l, i);
-    for (int j = 0; j < segs; ++j) {
-        float sa = 0, sb = 0;
-        if (j != i && segments_cross(a, b, seg_start(l, j), seg_end(l, j), sa, sb)) out.push_back(sa);
+// Segments of a line bucketed by their x-y boxes in a uniform grid, so a
+// segment is tested only against those sharing a cell with it.
+class SegmentGrid {
+public:
+    explicit SegmentGrid(const PolyLine& l) : m_line(l), m_segs(segment_count(l)), m_seen(size_t(m_segs), -1) {
+        float x1 = 0, y1 = 0;
+        for (size_t i = 0; i < l.pts.size(); ++i) {
+            const Point3& p = l.pts[i];
+            m_x0 = i ? std::min(m_x0, p.x) : p.x, m_y0 = i ? std::min(m_y0, p.y) : p.y;
+            x1 = i ? std::max(x1, p.x) : p.x, y1 = i ? std::max(y1, p.y) : p.y;
+        }
+        const float w = x1 - m_x0, h = y1 - m_y0;
+        // Non-finite points: one cell, every pair tested.
+        if (std::isfinite(w) && std::isfinite(h) && m_segs > 0)
+            m_n = std::clamp(int(std::sqrt(double(m_segs))), 1, 1024);
+        m_cw = w > 0 ? w / float(m_n) : 1.0f, m_ch = h > 0 ? h / float(m_n) : 1.0f;
+        m_cells.resize(size_t(m_n) * size_t(m_n));
+        for (int j = 0; j < m_segs; ++j) each_cell(j, [&](std::vector<int>& c) { c.push_back(j); });
     }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+    // Sorted parameters along segment i of its crossings with the others.
+    std::vector<float> crossings_of(int i) {
+        std::vector<float> out;
+        const Point3 a = seg_start(m_line, i), b = seg_end(m_line, i);
+        each_cell(i, [&](std::vector<int>& cell) {
+            for (int j : cell) {
+                if (j == i || m_seen[size_t(j)] == i) continue;
+                m_seen[size_t(j)] = i;
+                float sa = 0, sb = 0;
+                if (segments_cross(a, b, seg_start(m_line, j), seg_end(m_line, j), sa, sb)) out.push_back(sa);
+            }
+        });
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    int cell(float v, float v0, float size) const {
+        const float c = (v - v0) / size;
+        return c >= float(m_n) ? m_n - 1 : c > 0 ? int(c) : 0;  // NaN lands in 0
+    }
+    template <class F> void each_cell(int j, F&& f) {
+        const Point3 a = seg_start(m_line, j), b = seg_end(m_line, j);
+        const int cx0 = cell(std::min(a.x, b.x), m_x0, m_cw), cx1 = cell(std::max(a.x, b.x), m_x0, m_cw);
+        const int cy0 = cell(std::min(a.y, b.y), m_y0, m_ch), cy1 = cell(std::max(a.y, b.y), m_y0, m_ch);
+        if (m_n == 1 || cx1 < cx0 || cy1 < cy0) return f(m_cells[0]);
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) f(m_cells[size_t(y) * size_t(m_n) + size_t(x)]);
+    }
+
+    const PolyLine& m_line;
+    int m_segs;
+    int m_n = 1;
+    float m_x0 = 0, m_y0 = 0, m_cw = 1, m_ch = 1;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<int> m_seen;
+};
 
 bool break_or_lift(const PolyLine& in, const Settings& k, std::vector<PolyLine>& out) {
     const int segs = segment_count(in);
@@ -47,11 +91,12 @@ bool break_or_lift(const PolyLine& in, const Settings& k, std::vector<PolyLine>&
     float b = 1;
     bool crossed = false, broken = false;
     PolyLine cur;
+    SegmentGrid grid(in);
     for (int i = 0; i < segs; ++i) {
         const Point3 c = seg_start(in, i), D = seg_end(in, i) - c;
         const float L = Length(D);
         cur.pts.push_back(c);
-        for (float s : crossings_of(in, i)) {
+        for (float s : grid.crossings_of(i)) {
             crossed = true;
             if (k.mode == MODE_BREAK) {
                 if (k.symmetric || b * k.amount >= 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plugin_fixture.h"
@@ -106,6 +107,23 @@ TEST_F(RunwayTest, LiftBridgesTheFirstPassOverTheCrossing) {
         EXPECT_EQ(k.InVec(), k.Knot());
         EXPECT_EQ(k.OutVec(), k.Knot());
     }
+}
+
+TEST_F(RunwayTest, LiftFindsEveryCrossingOfALongLine) {
+    // Out along y = 0 and back as a wave crossing the way out 100 times.
+    Pts pts;
+    for (int i = 0; i < 1000; ++i) pts.push_back(Point3(100.0f * float(i) / 999.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 1000; ++i) {
+        const float u = float(i) / 999.0f;
+        pts.push_back(Point3(99.5f - 99.0f * u, 5.0f * std::sin(100.0f * 3.14159265f * u + 0.3f), 0.0f));
+    }
+    add_line(*obj, pts, false);
+    run(2, false, 1.0f);
+    ASSERT_EQ(obj->shape.SplineCount(), 1);
+    const Pts k = knots(obj->shape.splines[0]);
+    ASSERT_EQ(k.size(), pts.size() + 200);
+    EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const Point3& p) { return p.z == 1.0f; }), 100)
+        << "every other crossing met along the line is raised";
 }
 
 TEST_F(RunwayTest, LiftSymmetricTreatsEveryCrossingAlike) {
